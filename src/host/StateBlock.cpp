@@ -1,0 +1,73 @@
+#include "host/StateBlock.h"
+
+#include <windows.h>
+
+namespace {
+
+struct StateBlockHead {
+    int16_t* resultField;
+    host::ExportRecord* hostRecord;
+};
+
+void* Lock(host::HandleProcs* procs, intptr_t handle) {
+    if (HandleProcsUsable(procs)) return procs->lock(reinterpret_cast<host::Handle>(handle), 1);
+    return GlobalLock(reinterpret_cast<HGLOBAL>(handle));
+}
+
+intptr_t New(host::HandleProcs* procs, size_t size) {
+    if (HandleProcsUsable(procs)) return reinterpret_cast<intptr_t>(procs->newHandle(static_cast<int32_t>(size)));
+    return reinterpret_cast<intptr_t>(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size));
+}
+
+void Dispose(host::HandleProcs* procs, intptr_t handle) {
+    if (HandleProcsUsable(procs)) {
+        procs->disposeHandle(reinterpret_cast<host::Handle>(handle));
+    } else {
+        GlobalFree(reinterpret_cast<HGLOBAL>(handle));
+    }
+}
+
+}  // namespace
+
+bool HandleProcsUsable(const host::HandleProcs* procs) {
+    // Lock and unlock are checked too: a host that leaves them out cannot hold a block.
+    return procs != nullptr && procs->version == host::kHandleProcsVersion &&
+           procs->count >= host::kHandleProcsCount && procs->newHandle != nullptr &&
+           procs->disposeHandle != nullptr && procs->getSize != nullptr && procs->setSize != nullptr &&
+           procs->lock != nullptr && procs->unlock != nullptr;
+}
+
+void* AllocateOrLockState(int16_t* result, host::ExportRecord* record, host::HandleProcs* procs,
+                          size_t size, intptr_t* data, StateInitializer init) {
+    if (*data != 0) {
+        auto* head = static_cast<StateBlockHead*>(Lock(procs, *data));
+        if (head == nullptr) return nullptr;
+        head->resultField = result;
+        head->hostRecord = record;
+        *result = 0;
+        return head;
+    }
+
+    const intptr_t handle = New(procs, size);
+    if (handle == 0) return nullptr;
+    auto* head = static_cast<StateBlockHead*>(Lock(procs, handle));
+    if (head == nullptr) {
+        Dispose(procs, handle);
+        return nullptr;
+    }
+    head->resultField = result;
+    head->hostRecord = record;
+    *result = 0;
+    init(head);
+    *data = handle;
+    return head;
+}
+
+void UnlockState(host::HandleProcs* procs, intptr_t* data) {
+    if (*data == 0) return;
+    if (HandleProcsUsable(procs)) {
+        procs->unlock(reinterpret_cast<host::Handle>(*data));
+    } else {
+        GlobalUnlock(reinterpret_cast<HGLOBAL>(*data));
+    }
+}

@@ -1,0 +1,3 @@
+#include "host/VersionAlert.h"
+
+void ShowVersionAlert(const char* /*version*/) {}

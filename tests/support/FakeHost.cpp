@@ -1,0 +1,211 @@
+#include "support/FakeHost.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include <windows.h>
+
+extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result);
+
+namespace test {
+namespace {
+
+FakeHost* gCurrent = nullptr;
+
+struct FakeHandle {
+    std::vector<uint8_t> bytes;
+    int locks = 0;
+};
+
+host::Handle NewHandle(int32_t size) {
+    FakeHost& h = CurrentHost();
+    ++h.newCalls;
+    if (h.handleMode == HandleMode::NewFails || size < 0) return nullptr;
+    ++h.liveHandles;
+    auto* handle = new FakeHandle;
+    handle->bytes.assign(static_cast<size_t>(size), 0xCD);  // a host's memory is not zeroed
+    return handle;
+}
+
+void DisposeHandle(host::Handle handle) {
+    FakeHost& h = CurrentHost();
+    ++h.disposeCalls;
+    if (handle == nullptr) return;
+    --h.liveHandles;
+    delete static_cast<FakeHandle*>(handle);
+}
+
+int32_t GetSize(host::Handle handle) { return static_cast<int32_t>(static_cast<FakeHandle*>(handle)->bytes.size()); }
+
+int16_t SetSize(host::Handle handle, int32_t size) {
+    static_cast<FakeHandle*>(handle)->bytes.resize(static_cast<size_t>(size));
+    return 0;
+}
+
+void* Lock(host::Handle handle, uint8_t /*moveHigh*/) {
+    FakeHost& h = CurrentHost();
+    ++h.lockCalls;
+    if (h.handleMode == HandleMode::LockFails) return nullptr;
+    auto* fake = static_cast<FakeHandle*>(handle);
+    if (fake->locks++ == 0) ++h.lockedHandles;
+    return fake->bytes.data();
+}
+
+void Unlock(host::Handle handle) {
+    FakeHost& h = CurrentHost();
+    ++h.unlockCalls;
+    auto* fake = static_cast<FakeHandle*>(handle);
+    if (fake->locks > 0 && --fake->locks == 0) --h.lockedHandles;
+    if (h.onUnlock) {
+        const std::function<void()> hook = std::move(h.onUnlock);
+        h.onUnlock = nullptr;
+        hook();
+    }
+}
+
+void RecoverSpace(int32_t) {}
+
+uint8_t Abort() {
+    FakeHost& h = CurrentHost();
+    ++h.abortCalls;
+    return h.cancelAtRow >= 0 && !h.requests.empty() && h.requests.back().rect.top >= h.cancelAtRow ? 1 : 0;
+}
+
+void Progress(int32_t done, int32_t total) { CurrentHost().progress.emplace_back(done, total); }
+
+int16_t AdvanceState() {
+    FakeHost& h = CurrentHost();
+    const ChunkRequest request{h.record.theRect32, h.record.loPlane, h.record.hiPlane};
+    h.requests.push_back(request);
+    return h.advance ? h.advance(request) : h.ServeRequest();
+}
+
+}  // namespace
+
+const uint8_t* StateBlockBytes(const FakeHost& host) {
+    if (host.data == 0) throw std::logic_error("no state block");
+    if (host.handleMode == HandleMode::Usable) return reinterpret_cast<FakeHandle*>(host.data)->bytes.data();
+    // Global memory stays at one place while nothing moves it; lock just to find it.
+    auto* bytes = static_cast<const uint8_t*>(GlobalLock(reinterpret_cast<HGLOBAL>(host.data)));
+    GlobalUnlock(reinterpret_cast<HGLOBAL>(host.data));
+    return bytes;
+}
+
+FakeHost& CurrentHost() {
+    if (gCurrent == nullptr) throw std::logic_error("no fake host");
+    return *gCurrent;
+}
+
+FakeHost::FakeHost() {
+    gCurrent = this;
+    procs = host::HandleProcs{host::kHandleProcsVersion, host::kHandleProcsCount, NewHandle, DisposeHandle,
+                              GetSize, SetSize, Lock, Unlock, RecoverSpace, DisposeHandle};
+    record.abortProc = Abort;
+    record.progressProc = Progress;
+    record.maxData = 8 * 1024 * 1024;
+    record.handleProcs = &procs;
+    record.advanceState = AdvanceState;
+    record.hostSupports32BitCoordinates = 1;
+    SetImage(host::kModeRgb, 8, 3, 2, 3);
+    SetDocumentName("Untitled-1");
+}
+
+FakeHost::~FakeHost() {
+    // The host, not the plug-in, frees the state block.
+    if (data != 0) {
+        if (handleMode == HandleMode::Usable) {
+            delete reinterpret_cast<FakeHandle*>(data);
+        } else {
+            GlobalFree(reinterpret_cast<HGLOBAL>(data));
+        }
+    }
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+int16_t FakeHost::Call(int16_t selector) {
+    gCurrent = this;
+    PluginMain(selector, &record, &data, &result);
+    return result;
+}
+
+int16_t FakeHost::Export() {
+    for (int16_t selector : {int16_t{host::kSelectorPrepare}, int16_t{host::kSelectorStart}, int16_t{host::kSelectorFinish}}) {
+        const int16_t code = Call(selector);
+        if (code != 0) return code;
+    }
+    return 0;
+}
+
+void FakeHost::SetImage(int16_t mode, int16_t depth, int16_t planes, int32_t rows, int32_t columns) {
+    record.imageMode = mode;
+    record.depth = depth;
+    record.planes = planes;
+    record.imageRows = rows;
+    record.imageColumns = columns;
+    bytesPerSample = depth == 32 ? 4 : depth == 16 ? 2 : 1;
+    const size_t samples = static_cast<size_t>(rows > 0 ? rows : 0) * (columns > 0 ? columns : 0) *
+                           (planes > 0 ? planes : 0);
+    image.assign(samples * bytesPerSample, 0);
+}
+
+void FakeHost::SetSample(int32_t row, int32_t column, int plane, double value) {
+    const size_t index = (static_cast<size_t>(row) * record.imageColumns + column) * record.planes + plane;
+    uint8_t* at = image.data() + index * bytesPerSample;
+    if (bytesPerSample == 1) {
+        *at = static_cast<uint8_t>(value);
+    } else if (bytesPerSample == 2) {
+        const uint16_t v = static_cast<uint16_t>(value);
+        std::memcpy(at, &v, 2);
+    } else {
+        const float v = static_cast<float>(value);
+        std::memcpy(at, &v, 4);
+    }
+}
+
+void FakeHost::SetDocumentName(const std::string& name) {
+    std::memset(record.filename, 0, sizeof record.filename);
+    const size_t length = name.size() < 255 ? name.size() : 255;
+    record.filename[0] = static_cast<uint8_t>(length);
+    std::memcpy(record.filename + 1, name.data(), length);
+}
+
+void FakeHost::SetHandleMode(HandleMode mode) {
+    handleMode = mode;
+    procs = host::HandleProcs{host::kHandleProcsVersion, host::kHandleProcsCount, NewHandle, DisposeHandle,
+                              GetSize, SetSize, Lock, Unlock, RecoverSpace, DisposeHandle};
+    record.handleProcs = &procs;
+    if (mode == HandleMode::Missing) record.handleProcs = nullptr;
+    if (mode == HandleMode::WrongVersion) procs.version = 2;
+    if (mode == HandleMode::TooFewEntries) procs.count = 7;
+}
+
+int16_t FakeHost::ServeRequest() {
+    const host::Rect32 r = record.theRect32;
+    const int lo = record.loPlane;
+    const int hi = record.hiPlane;
+    const bool inside = r.top >= 0 && r.left >= 0 && r.bottom <= record.imageRows &&
+                        r.right <= record.imageColumns && r.top < r.bottom && r.left < r.right;
+    const bool planesOk = lo >= 0 && lo <= hi && hi < record.planes;
+    const int64_t width = int64_t{r.right} - r.left;
+    const int64_t height = int64_t{r.bottom} - r.top;
+    const int64_t rowBytes = width * (hi - lo + 1) * bytesPerSample;
+    if (!inside || !planesOk || rowBytes * height > record.maxData) {
+        ++refusedRequests;
+        return -1;
+    }
+    served_.assign(static_cast<size_t>(rowBytes * height), 0);
+    uint8_t* out = served_.data();
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        for (int32_t x = r.left; x < r.right; ++x) {
+            const size_t pixel = (static_cast<size_t>(y) * record.imageColumns + x) * record.planes;
+            const size_t bytes = static_cast<size_t>(hi - lo + 1) * bytesPerSample;
+            std::memcpy(out, image.data() + (pixel + lo) * bytesPerSample, bytes);
+            out += bytes;
+        }
+    }
+    record.data = served_.data();
+    record.rowBytes = static_cast<int32_t>(rowBytes);
+    return 0;
+}
+
+}  // namespace test
