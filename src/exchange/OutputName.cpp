@@ -1,0 +1,82 @@
+#include "exchange/OutputName.h"
+
+#include <string_view>
+
+#include "common/EError.h"
+#include "encode/ImageKind.h"
+#include "exchange/PathUtils.h"
+
+namespace {
+
+constexpr std::string_view kFileNameChars =
+    "aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwWxXyYzZ0123456789+-()_";
+
+constexpr char kReplacementChar = '_';
+constexpr char kExtensionDot = '.';
+
+// The characters the length byte counts, up to an early NUL; the record is left as it is.
+std::string DocumentName(const host::ExportRecord& record) {
+    const size_t length = record.filename[0];
+    const char* text = reinterpret_cast<const char*>(record.filename + 1);
+    size_t end = 0;
+    while (end < length && text[end] != '\0') ++end;
+    return std::string(text, end);
+}
+
+// Null for a kind that has no file format.
+const char* ExtensionFor(FileKind kind) {
+    switch (kind) {
+        case kFilePpm: return "ppm";
+        case kFilePfm: return "pfm";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+bool MakeOutputFileName(const host::ExportRecord* record, std::string& name) {
+    Require(record != nullptr);
+    name.clear();
+
+    std::string stem = DocumentName(*record);
+    const size_t lastSeparator = stem.rfind(kPathSeparator);
+    if (lastSeparator != std::string::npos) stem.erase(0, lastSeparator + 1);
+    const size_t lastDot = stem.rfind(kExtensionDot);
+    if (lastDot != std::string::npos) stem.erase(lastDot);
+    if (stem.empty()) return false;
+
+    const char* extension = ExtensionFor(GetFileKind(record));
+    if (extension == nullptr) return false;
+    name = SanitizeFileName(stem) + kExtensionDot + extension;
+    return true;
+}
+
+std::string SanitizeFileName(const std::string& text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (!IsFileNameChar(c)) c = kReplacementChar;
+    }
+    return result;
+}
+
+bool IsFileNameChar(char c) { return kFileNameChars.find(c) != std::string_view::npos; }
+
+bool FitOutputPath(const std::string& folder, const std::string& fileName, size_t maxLength,
+                   std::string& path) {
+    path = JoinPath(folder, fileName);
+    if (path.size() <= maxLength) return true;
+
+    // Cutting the whole path would lose the extension or even name another file;
+    // the stem is the one part that can give way.
+    const std::string base = EnsureTrailingSeparator(folder);
+    const size_t dot = fileName.rfind(kExtensionDot);
+    const std::string stem = fileName.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot);
+    const size_t fixedLength = base.size() + extension.size();
+    if (fixedLength >= maxLength) {
+        path.clear();
+        return false;
+    }
+    path = base + stem.substr(0, maxLength - fixedLength) + extension;
+    return true;
+}

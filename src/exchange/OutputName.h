@@ -1,0 +1,27 @@
+// The name of the exported file, made from the document's name and the image's
+// file kind, and the fitting of that name into the output path's limit.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "host/HostInterface.h"
+
+// The document name's last path component without its last extension, sanitized,
+// then ".ppm" or ".pfm" by the file kind. True when a non-empty name was made;
+// otherwise the name is empty. Raises EError for a null record.
+bool MakeOutputFileName(const host::ExportRecord* record, std::string& name);
+
+// The text with every character outside the allowed set replaced by '_', byte by
+// byte: the length never changes.
+std::string SanitizeFileName(const std::string& text);
+
+// True for the letters, the digits and + - ( ) _; false for everything else, NUL included.
+bool IsFileNameChar(char c);
+
+// The folder joined with the file name, in at most maxLength characters. When the
+// whole is too long, only the stem before the name's last dot is shortened, so
+// the path stays in the folder and keeps its extension. False, with an empty
+// path, when not even a one-character stem fits.
+bool FitOutputPath(const std::string& folder, const std::string& fileName, size_t maxLength,
+                   std::string& path);
