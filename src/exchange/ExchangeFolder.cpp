@@ -1,0 +1,62 @@
+#include "exchange/ExchangeFolder.h"
+
+#include <windows.h>
+
+#include <io.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/EError.h"
+#include "exchange/FileAccess.h"
+#include "exchange/PathUtils.h"
+
+namespace {
+
+constexpr char kExchangeFolderName[] = "ZivazudUrovav";
+constexpr DWORD kTempPathBufferSize = 260;
+
+bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
+
+}  // namespace
+
+std::vector<std::string> ListFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    if (folder.empty()) return names;
+
+    const std::string pattern = JoinPath(folder, "*");
+    struct _finddata64i32_t entry;
+    const intptr_t search = _findfirst64i32(pattern.c_str(), &entry);
+    if (search == -1) return names;
+    do {
+        if (!IsDotEntry(entry.name) && (entry.attrib & _A_SUBDIR) == 0) names.emplace_back(entry.name);
+    } while (_findnext64i32(search, &entry) == 0);
+    _findclose(search);
+    return names;
+}
+
+void EmptyFolder(const std::string& folder) {
+    Require(!folder.empty());
+    // A file still held open by an earlier companion stays until a later export.
+    for (const std::string& name : ListFiles(folder)) std::remove(JoinPath(folder, name).c_str());
+}
+
+bool GetTempFolder(std::string& path) {
+    path.clear();
+    char buffer[kTempPathBufferSize] = {};
+    const DWORD length = GetTempPathA(kTempPathBufferSize, buffer);
+    if (length == 0 || length >= kTempPathBufferSize) return false;
+    path = EnsureTrailingSeparator(buffer);
+    return true;
+}
+
+bool PrepareExchangeFolder(std::string& path, bool emptyExisting) {
+    path.clear();
+    if (!GetTempFolder(path)) return false;
+    path = JoinPath(path, kExchangeFolderName);
+    if (PathExists(path.c_str())) {
+        if (emptyExisting) EmptyFolder(path);
+        return true;
+    }
+    return CreateFolder(path.c_str());
+}
