@@ -17,4 +17,7 @@ wine_session_start "$build/wineprefix"
 ctest --test-dir "$build" -LE window --output-on-failure -j "$(nproc)" || status=1
 wine_session_stop
 
+# The pure core natively, under sanitizers, and a short run of every fuzzer.
+"$root/scripts/native-tests.sh" || status=1
+
 exit $status

@@ -1,0 +1,105 @@
+// The application folder from the settings file below a profile folder of the test's own.
+#include "exchange/AppLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/EError.h"
+#include "exchange/SettingsFile.h"
+#include "support/TestProfile.h"
+
+namespace {
+
+const char* const kNone = nullptr;
+
+class AppLocation : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::RunsUnderWine()) GTEST_SKIP() << "writes below the profile folder, which only Wine lets it redirect";
+        ASSERT_TRUE(profile_.Activate());
+    }
+
+    test::TestProfile profile_;
+};
+
+TEST_F(AppLocation, ProfileFolderEndsWithBackslash) {
+    std::string path = "junk";
+    ASSERT_TRUE(GetProfileFolder(path));
+    EXPECT_EQ(path, profile_.Folder());
+    EXPECT_EQ(path.back(), '\\');
+}
+
+struct LocationCase {
+    const char* name;
+    std::string settings;
+    const char* folder;  // kNone: GetApplicationFolder fails
+};
+
+class AppLocationTable : public AppLocation, public testing::WithParamInterface<LocationCase> {};
+
+TEST_P(AppLocationTable, ReadsTheSettingsFile) {
+    const LocationCase& c = GetParam();
+    profile_.WriteSettings(c.settings);
+    std::string path = "junk";
+    if (c.folder == kNone) {
+        EXPECT_FALSE(GetApplicationFolder(path));
+        EXPECT_EQ(path, "");
+    } else {
+        EXPECT_TRUE(GetApplicationFolder(path));
+        EXPECT_EQ(path, c.folder);
+    }
+}
+
+std::string WithFiller(const std::string& lines, size_t length) {
+    std::string bytes = lines + ";";
+    bytes.resize(length, 'x');
+    return bytes;
+}
+
+const std::string kFile = "[General]\r\nApplicationPath=C:\\Apps\\Tool\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AppLocationTable,
+    testing::Values(LocationCase{"BackslashAppended", kFile, "C:\\Apps\\Tool\\"},
+                    LocationCase{"BackslashKept", "[General]\r\nApplicationPath=C:\\Apps\\Tool\\\r\n", "C:\\Apps\\Tool\\"},
+                    LocationCase{"LfOnlyLastLineOpen", "[General]\nApplicationPath=\\\\srv\\share\\K 4", "\\\\srv\\share\\K 4\\"},
+                    LocationCase{"EmptyValueStaysEmpty", "[General]\r\nApplicationPath=\r\n", ""},
+                    LocationCase{"KeyMissing", "[General]\r\nApplication=C:\\A\r\n", kNone},
+                    LocationCase{"SectionMissing", "[Main]\r\nApplicationPath=C:\\A\r\n", kNone},
+                    LocationCase{"NoEntry", "; nothing here\r\n", kNone},
+                    LocationCase{"EmptyFile", "", kNone},
+                    LocationCase{"Longest", WithFiller(kFile, 1022), "C:\\Apps\\Tool\\"},
+                    LocationCase{"OneByteTooLong", WithFiller(kFile, 1023), kNone},
+                    LocationCase{"Large", WithFiller(kFile, 70000), kNone}),
+    [](const testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AppLocation, FailsWithoutSettingsFile) {
+    std::string path = "junk";
+    EXPECT_FALSE(GetApplicationFolder(path));
+    EXPECT_EQ(path, "");
+    profile_.WriteSettings(kFile);
+    profile_.RemoveSettings();  // the folder "Kelvane 4" stays, the file is gone
+    EXPECT_FALSE(GetApplicationFolder(path));
+}
+
+TEST_F(AppLocation, ReadsTheFileAfreshEachTime) {
+    std::string path;
+    profile_.WriteSettings(kFile);
+    ASSERT_TRUE(GetApplicationFolder(path));
+    EXPECT_EQ(path, "C:\\Apps\\Tool\\");
+    profile_.WriteSettings("[General]\r\nApplicationPath=D:\\Other\r\n");
+    ASSERT_TRUE(GetApplicationFolder(path));
+    EXPECT_EQ(path, "D:\\Other\\");
+    profile_.WriteSettings("[General]\r\nSomethingElse=1\r\n");
+    EXPECT_FALSE(GetApplicationFolder(path));
+    profile_.RemoveSettings();
+    EXPECT_FALSE(GetApplicationFolder(path));
+}
+
+TEST(SettingsFileRead, MissingPathRaisesTheGuard) {
+    SettingsFile settings;
+    EXPECT_THROW(settings.LoadFromFile(nullptr), EError);
+}
+
+}  // namespace

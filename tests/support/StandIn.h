@@ -1,0 +1,31 @@
+// The companion stand-in from the tools: installing it under its real file name and
+// reading the records it appends to "received.log" beside itself.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct StandInRecord {
+    unsigned long processId = 0;
+    unsigned long threadId = 0;
+    std::string commandLine;
+    int argumentCount = -1;
+    std::vector<std::string> arguments;
+    std::string probe;  // "set" or "refused"; empty when no probe was asked for
+};
+
+// Copies the built stand-in into the folder (created if missing) as "Kelvane 4.exe".
+void InstallStandIn(const std::string& folder);
+
+// The complete records in the folder's log, in file order; a record still being
+// written is left out, and a missing log holds none.
+std::vector<StandInRecord> ReadStandInLog(const std::string& folder);
+
+// Polls the folder's log until it holds at least count records or 30 s have passed;
+// returns what it holds then.
+std::vector<StandInRecord> WaitForStandInRecords(const std::string& folder, size_t count);
+
+}  // namespace test

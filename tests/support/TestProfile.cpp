@@ -1,0 +1,75 @@
+#include "support/TestProfile.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace test {
+
+namespace {
+
+constexpr const char* kUserVariable = "WINEUSERNAME";
+
+std::string QueryProfileFolder() {
+    char buffer[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer))) return std::string();
+    return buffer;
+}
+
+std::string SettingsPath(const std::string& profile) { return profile + "Kelvane 4\\Plugin.ini"; }
+
+}  // namespace
+
+bool RunsUnderWine() {
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+bool TestProfile::Activate() {
+    if (active_ || !RunsUnderWine()) return false;
+    const std::string original = QueryProfileFolder();
+    const size_t cut = original.find_last_of('\\');
+    if (cut == std::string::npos) return false;
+
+    // A name with spaces, unique per process and per fixture.
+    static int serial = 0;
+    const std::string user =
+        "kelvane test " + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    const std::string folder = original.substr(0, cut + 1) + user;
+    std::filesystem::create_directories(folder);
+
+    char previous[256] = {};
+    const DWORD length = GetEnvironmentVariableA(kUserVariable, previous, sizeof previous);
+    hadPreviousUser_ = length > 0 && length < sizeof previous;
+    previousUser_ = hadPreviousUser_ ? previous : "";
+    SetEnvironmentVariableA(kUserVariable, user.c_str());
+    folder_ = folder + "\\";
+    active_ = true;
+    return QueryProfileFolder() == folder;
+}
+
+TestProfile::~TestProfile() {
+    if (!active_) return;
+    SetEnvironmentVariableA(kUserVariable, hadPreviousUser_ ? previousUser_.c_str() : nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void TestProfile::WriteSettings(const std::string& bytes) const { WriteFileBytes(SettingsPath(folder_), bytes); }
+
+void TestProfile::RemoveSettings() const {
+    std::error_code ignored;
+    std::filesystem::remove(SettingsPath(folder_), ignored);
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace test
