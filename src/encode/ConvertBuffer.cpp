@@ -93,15 +93,18 @@ template <typename Dst, typename Src>
 void CConvertBuffer<Dst, Src>::ConvertRgb(uint32_t pixels) {
     const uint32_t last = pixels - 1;
     Require(3 * last <= kLastOutputIndex && last * planes_ <= kLastRgbSourceIndex);
+    // Indices are size_t: 32-bit unsigned ones could wrap, which keeps the
+    // compiler from treating the accesses as plain strided ones.
     Dst* __restrict out = out_;
     const Src* __restrict src = src_;
+    const size_t count = pixels;
     if (planes_ == 3) {
-        // The common case: samples line up one to one, a straight loop the compiler vectorises.
-        for (uint32_t i = 0; i < 3 * pixels; ++i) out[i] = ConvertSample(src[i]);
+        // Samples line up one to one: a straight loop the compiler vectorises.
+        for (size_t i = 0; i < 3 * count; ++i) out[i] = ConvertSample(src[i]);
         return;
     }
-    const uint32_t planes = planes_;
-    for (uint32_t p = 0; p < pixels; ++p) {
+    const size_t planes = planes_;
+    for (size_t p = 0; p < count; ++p) {
         const Src* s = src + p * planes;
         out[3 * p + 0] = ConvertSample(s[0]);
         out[3 * p + 1] = ConvertSample(s[1]);
@@ -115,8 +118,11 @@ void CConvertBuffer<Dst, Src>::ConvertGray(uint32_t pixels) {
     Require(3 * last <= kLastOutputIndex && last * planes_ <= kLastGraySourceIndex);
     Dst* __restrict out = out_;
     const Src* __restrict src = src_;
-    const uint32_t planes = planes_;
-    for (uint32_t p = 0; p < pixels; ++p) {
+    const size_t count = pixels;
+    // Stores of stride three need byte shuffles that baseline SSE2 lacks, so the
+    // compiler vectorises this loop only partly.
+    const size_t planes = planes_;
+    for (size_t p = 0; p < count; ++p) {
         const Dst v = ConvertSample(src[p * planes]);
         out[3 * p + 0] = v;
         out[3 * p + 1] = v;

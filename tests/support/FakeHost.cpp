@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "support/AllocationCounter.h"
+
 extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result);
 
 namespace test {
@@ -18,6 +20,7 @@ struct FakeHandle {
 };
 
 host::Handle NewHandle(int32_t size) {
+    const HostAllocations hostSide;
     FakeHost& h = CurrentHost();
     ++h.newCalls;
     if (h.handleMode == HandleMode::NewFails || size < 0) return nullptr;
@@ -28,6 +31,7 @@ host::Handle NewHandle(int32_t size) {
 }
 
 void DisposeHandle(host::Handle handle) {
+    const HostAllocations hostSide;
     FakeHost& h = CurrentHost();
     ++h.disposeCalls;
     if (handle == nullptr) return;
@@ -43,6 +47,7 @@ int16_t SetSize(host::Handle handle, int32_t size) {
 }
 
 void* Lock(host::Handle handle, uint8_t /*moveHigh*/) {
+    const HostAllocations hostSide;
     FakeHost& h = CurrentHost();
     ++h.lockCalls;
     if (h.handleMode == HandleMode::LockFails) return nullptr;
@@ -52,6 +57,7 @@ void* Lock(host::Handle handle, uint8_t /*moveHigh*/) {
 }
 
 void Unlock(host::Handle handle) {
+    const HostAllocations hostSide;
     FakeHost& h = CurrentHost();
     ++h.unlockCalls;
     auto* fake = static_cast<FakeHandle*>(handle);
@@ -66,14 +72,19 @@ void Unlock(host::Handle handle) {
 void RecoverSpace(int32_t) {}
 
 uint8_t Abort() {
+    const HostAllocations hostSide;
     FakeHost& h = CurrentHost();
     ++h.abortCalls;
     return h.cancelAtRow >= 0 && !h.requests.empty() && h.requests.back().rect.top >= h.cancelAtRow ? 1 : 0;
 }
 
-void Progress(int32_t done, int32_t total) { CurrentHost().progress.emplace_back(done, total); }
+void Progress(int32_t done, int32_t total) {
+    const HostAllocations hostSide;
+    CurrentHost().progress.emplace_back(done, total);
+}
 
 int16_t AdvanceState() {
+    const HostAllocations hostSide;
     FakeHost& h = CurrentHost();
     const ChunkRequest request{h.record.theRect32, h.record.loPlane, h.record.hiPlane};
     h.requests.push_back(request);

@@ -1,6 +1,7 @@
 // An in-process host for the tests: it owns an export record, a data slot and an
 // image, offers handle procedures with failure switches, and serves and records
-// every callback the plug-in makes, as the host would.
+// every callback the plug-in makes, as the host would. What its callbacks allocate
+// is the host's and stays out of the plug-in's allocation count (AllocationCounter.h).
 #pragma once
 
 #include <cstdint>
