@@ -3,7 +3,7 @@
 # Quick when everything is there already.
 set -euo pipefail
 
-packages=(cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-apps googletest netpbm
+packages=(cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-apps googletest netpbm
           imagemagick libstb-dev clang libclang-rt-14-dev)
 
 missing=()

@@ -17,6 +17,18 @@ wine_session_start "$build/wineprefix"
 ctest --test-dir "$build" -LE window --output-on-failure -j "$(nproc)" || status=1
 wine_session_stop
 
+# Window tests on a virtual display. Their wineserver starts inside xvfb-run, so
+# that Wine sees the display; with no window manager there, Wine draws the window
+# frames itself (unmanaged windows), as the screenshots should show them.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  source "$1/scripts/wine-session.sh"
+  wine_session_start "$2/wineprefix"
+  wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+  result=0
+  ctest --test-dir "$2" -L window --output-on-failure || result=1
+  wine_session_stop
+  exit $result' window-tests "$root" "$build" || status=1
+
 # The pure core natively, under sanitizers, and a short run of every fuzzer.
 "$root/scripts/native-tests.sh" || status=1
 
