@@ -70,8 +70,6 @@ host::HandleProcs MakeHandleProcs() {
 
 bool IsLiveHandle(host::Handle handle) { return LiveHandles().count(handle) != 0; }
 
-int LiveHandleCount() { return static_cast<int>(LiveHandles().size()); }
-
 void DisposeLiveHandle(host::Handle handle) {
     Block* block = AsBlock(handle);
     if (block == nullptr) return;

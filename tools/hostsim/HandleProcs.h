@@ -12,7 +12,6 @@ host::HandleProcs MakeHandleProcs();
 
 // True for a handle that these procedures made and that is not yet disposed of.
 bool IsLiveHandle(host::Handle handle);
-int LiveHandleCount();
 void DisposeLiveHandle(host::Handle handle);
 
 }  // namespace hostsim
