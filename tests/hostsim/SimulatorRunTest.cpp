@@ -212,6 +212,15 @@ TEST(Simulator, RealModuleAcceptsThePresentedImage) {
     EXPECT_TRUE(Has(run.out, "\nresult    ")) << run.out;
 }
 
+// Without handle procedures the module keeps its state in system memory, which the
+// host frees at the end.
+TEST(Simulator, RealModulePreparesWithoutHandleProcedures) {
+    TempFolder folder;
+    const ProcessResult run = Simulate({kModule, "--synthetic", "20x10", "--no-handle-procs", "--temp", folder.Path()});
+    EXPECT_TRUE(Has(run.out, "Prepare   0 (success)")) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, "\nresult    ")) << run.out;
+}
+
 TEST(Simulator, ReportsTheFileStartWroteNotOlderOnes) {
     TempFolder folder;
     const std::string exchange = folder.Path() + "\\ZivazudUrovav";

@@ -174,7 +174,8 @@ companion application named by ApplicationPath in %USERPROFILE%\Kelvane 4\Plugin
 that file the export ends with -30901 although the image was written. The simulator reports
 the newest file that appeared or changed in the exchange folder during Start.
 
-Ctrl+C during an export makes the host's abort callback answer "stop".
+Ctrl+C during an export makes the host's abort callback answer "stop"; a second Ctrl+C
+ends the simulator at once.
 
 Exit status: 0 when every selector answered 0 and no request was refused, 1 when a selector
 answered an error or a request was refused, 2 when the command line, the module or the image

@@ -11,10 +11,11 @@ namespace {
 std::atomic<bool> gCancel{false};
 
 // Runs on a thread of its own; the abort callback reads the flag on the host's thread.
+// A second Ctrl+C goes to the default handler and ends the process, for a module
+// that never asks whether to stop.
 BOOL WINAPI OnConsoleControl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    gCancel = true;
-    return TRUE;
+    return gCancel.exchange(true) ? FALSE : TRUE;
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ namespace hostsim {
 // True when standard output is a console (under Wine: a terminal), not a file or pipe.
 bool StdoutIsConsole();
 
-// From now on Ctrl+C and Ctrl+Break set the cancel flag instead of ending the process.
+// From now on the first Ctrl+C or Ctrl+Break sets the cancel flag instead of ending
+// the process; a second one ends it.
 void InstallCancelHandler();
 bool CancelRequested();
 

@@ -98,6 +98,7 @@ int16_t CHostSession::Call(int16_t selector) {
     return result_;
 }
 
+// The callbacks run inside the module's frames: no exception may unwind through them.
 uint8_t CHostSession::AbortProc() {
     CHostSession& self = *current_;
     ++self.abortCalls_;
@@ -110,9 +111,21 @@ uint8_t CHostSession::AbortProc() {
     return 1;
 }
 
-void CHostSession::ProgressProc(int32_t done, int32_t total) { current_->progress_.Update(done, total); }
+void CHostSession::ProgressProc(int32_t done, int32_t total) {
+    try {
+        current_->progress_.Update(done, total);
+    } catch (const std::exception&) {
+        // Progress is only shown; the export goes on without it.
+    }
+}
 
-int16_t CHostSession::AdvanceStateProc() { return current_->AdvanceState(); }
+int16_t CHostSession::AdvanceStateProc() {
+    try {
+        return current_->AdvanceState();
+    } catch (const std::exception&) {
+        return kRequestRefused;  // only reporting the refusal can throw
+    }
+}
 
 int16_t CHostSession::AdvanceState() {
     const Request request{record_.theRect32, record_.loPlane, record_.hiPlane};

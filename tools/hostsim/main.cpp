@@ -118,7 +118,13 @@ int Export(const Options& options) {
         const auto startBegan = std::chrono::steady_clock::now();
         result = session.Call(host::kSelectorStart);
         const double startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startBegan).count();
-        Line("Start", DescribeResult(result) + " after " + Seconds(startSeconds));
+        std::string rate;
+        if (session.ServedBytes() > 0 && startSeconds > 0) {
+            char text[48];
+            std::snprintf(text, sizeof text, " (%.1f MB/s served)", session.ServedBytes() / startSeconds / 1e6);
+            rate = text;
+        }
+        Line("Start", DescribeResult(result) + " after " + Seconds(startSeconds) + rate);
         const host::Rect32& r = record.theRect32;
         if (r.top != 0 || r.left != 0 || r.bottom != 0 || r.right != 0) {
             std::fputs("host: Start left a requested rectangle; the simulator does not go on with Continue\n", stderr);
