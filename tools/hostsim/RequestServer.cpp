@@ -54,7 +54,9 @@ std::string DescribeRefusal(Refusal refusal, const ImageFormat& format, const Re
 }
 
 CRequestServer::CRequestServer(const IImageSource& source, int32_t maxData)
-    : source_(source), buffer_(maxData > 0 ? static_cast<size_t>(maxData) : 0) {}
+    : source_(source),
+      bufferBytes_(maxData > 0 ? static_cast<size_t>(maxData) : 0),
+      buffer_(new uint8_t[bufferBytes_]) {}
 
 Refusal CRequestServer::Serve(const Request& request, void** data, int32_t* rowBytes) {
     const ImageFormat& format = source_.Format();
@@ -62,11 +64,11 @@ Refusal CRequestServer::Serve(const Request& request, void** data, int32_t* rowB
     if (refusal != Refusal::None) return refusal;
     const host::Rect32& r = request.rect;
     const size_t stride = static_cast<size_t>(RowBytes(format, request));
-    uint8_t* out = buffer_.data();
+    uint8_t* out = buffer_.get();
     for (int32_t y = r.top; y < r.bottom; ++y, out += stride) {
         source_.CopyRowSegment(y, r.left, r.right, request.loPlane, request.hiPlane, out);
     }
-    *data = buffer_.data();
+    *data = buffer_.get();
     *rowBytes = static_cast<int32_t>(stride);
     ++served_;
     servedBytes_ += stride * static_cast<uint64_t>(r.bottom - r.top);

@@ -3,9 +3,10 @@
 // the rectangle are copied into one buffer of the host's own, interleaved per pixel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "HostImage.h"
 #include "host/HostInterface.h"
@@ -42,13 +43,16 @@ public:
     // On None, data and rowBytes describe the copied samples; otherwise they are untouched.
     Refusal Serve(const Request& request, void** data, int32_t* rowBytes);
 
-    int64_t MaxBytes() const { return static_cast<int64_t>(buffer_.size()); }
+    int64_t MaxBytes() const { return static_cast<int64_t>(bufferBytes_); }
     uint64_t ServedRequests() const { return served_; }
     uint64_t ServedBytes() const { return servedBytes_; }
 
 private:
     const IImageSource& source_;
-    std::vector<uint8_t> buffer_;
+    size_t bufferBytes_;
+    // Not zero-filled: every byte handed out is written first, and untouched pages
+    // of a large buffer cost nothing.
+    std::unique_ptr<uint8_t[]> buffer_;
     uint64_t served_ = 0;
     uint64_t servedBytes_ = 0;
 };
