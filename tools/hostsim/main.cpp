@@ -1,0 +1,176 @@
+// kelvane4-host: loads a module and plays the host's side of an export or of the
+// About call, then reports what the module answered and what it wrote.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Console.h"
+#include "ExchangeFolder.h"
+#include "HostSession.h"
+#include "ImageDecoder.h"
+#include "ImagePresentation.h"
+#include "ProgressDisplay.h"
+#include "ResultCodes.h"
+#include "TestChart.h"
+
+using namespace hostsim;
+
+namespace {
+
+constexpr int kExitFailed = 1;  // a selector answered an error, or a request was refused
+constexpr int kExitUnusable = 2;
+
+void Line(const char* label, const std::string& text) { std::printf("%-10s%s\n", label, text.c_str()); }
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
+}
+
+struct Image {
+    std::unique_ptr<IImageSource> source;
+    std::string origin;
+    std::string documentName;
+};
+
+Image LoadImage(const Options& options) {
+    Image image;
+    if (!options.image.empty()) {
+        image.source = PresentImage(DecodeImageFile(options.image), options.presentation);
+        image.origin = "from " + options.image;
+        image.documentName = FileNameOf(options.image);
+    } else {
+        const Presentation& p = options.presentation;
+        const ImageFormat format = MakeFormat(options.chartColumns, options.chartRows, p.color == ColorChoice::Gray,
+                                              false, p.depth != 0 ? p.depth : 16);
+        if (options.rowsOnTheFly) {
+            image.source = std::make_unique<CChartRows>(format);
+            image.origin = "test chart, rows generated on request";
+        } else {
+            image.source = RenderChart(format);
+            image.origin = "test chart, in memory";
+        }
+        image.documentName = "TestChart";
+    }
+    if (options.nameGiven) image.documentName = options.documentName;
+    return image;
+}
+
+int ShowAbout(const Options& options) {
+    CModule module(options.module);
+    Line("module", module.Path());
+    const AboutOutcome about = CallAbout(module.Entry());
+    Line("About", DescribeResult(about.result) + "; owner window: " + about.owner);
+    return about.result == 0 ? 0 : kExitFailed;
+}
+
+void ReportExportedFile(const std::string& folder, const std::vector<FolderEntry>& before) {
+    if (folder.empty()) {
+        Line("file", "unknown: the system gives no temporary folder");
+        return;
+    }
+    const std::vector<FolderEntry> after = ListFiles(folder);
+    const FolderEntry* file = NewestWritten(before, after);
+    if (file == nullptr) {
+        Line("file", "none: nothing appeared or changed in " + folder + " during Start");
+        return;
+    }
+    Line("file", folder + "\\" + file->name + ", " + std::to_string(file->size) +
+                     " bytes (the newest file written into the exchange folder during Start)");
+}
+
+int Export(const Options& options) {
+    if (!options.tempFolder.empty() && !UseTempFolder(options.tempFolder)) {
+        throw std::runtime_error("--temp: " + options.tempFolder + " is not an existing folder");
+    }
+    CModule module(options.module);
+    const Image image = LoadImage(options);
+    Line("module", module.Path());
+    Line("image", DescribeFormat(image.source->Format()) + ", " + image.origin);
+    Line("document", "\"" + image.documentName + "\"");
+    if (image.documentName.size() > 255) std::fputs("host: the document name is cut to 255 characters\n", stderr);
+
+    InstallCancelHandler();
+    ProgressDisplay progress(stdout, StdoutIsConsole());
+    const HostSettings settings{options.maxData, options.offerHandleProcs, image.documentName};
+    CHostSession session(module.Entry(), *image.source, settings, progress);
+    const auto began = std::chrono::steady_clock::now();
+
+    int16_t result = session.Call(host::kSelectorPrepare);
+    const host::ExportRecord& record = session.Record();
+    Line("Prepare", DescribeResult(result) + "; maximum data size " + std::to_string(options.maxData) + " -> " +
+                        std::to_string(record.maxData) + "; 32-bit coordinates " +
+                        (record.pluginUsing32BitCoordinates == 1 ? "used" : "not declared"));
+    if (result == 0) {
+        const std::string folder = ExchangeFolderPath();
+        const std::vector<FolderEntry> before = folder.empty() ? std::vector<FolderEntry>() : ListFiles(folder);
+        const auto startBegan = std::chrono::steady_clock::now();
+        result = session.Call(host::kSelectorStart);
+        const double startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startBegan).count();
+        std::string rate;
+        if (session.ServedBytes() > 0 && startSeconds > 0) {
+            char text[48];
+            std::snprintf(text, sizeof text, " (%.1f MB/s served)", session.ServedBytes() / startSeconds / 1e6);
+            rate = text;
+        }
+        Line("Start", DescribeResult(result) + " after " + Seconds(startSeconds) + rate);
+        const host::Rect32& r = record.theRect32;
+        if (r.top != 0 || r.left != 0 || r.bottom != 0 || r.right != 0) {
+            std::fputs("host: Start left a requested rectangle; the simulator does not go on with Continue\n", stderr);
+        }
+        if (result == 0) {
+            result = session.Call(host::kSelectorFinish);
+            Line("Finish", DescribeResult(result));
+        } else {
+            Line("Finish", "not called, since Start failed");
+        }
+        char served[160];
+        std::snprintf(served, sizeof served,
+                      "%llu served (%llu bytes), %llu refused; buffer %lld bytes; %llu progress and %llu abort calls",
+                      static_cast<unsigned long long>(session.ServedRequests()),
+                      static_cast<unsigned long long>(session.ServedBytes()),
+                      static_cast<unsigned long long>(session.RefusedRequests()),
+                      static_cast<long long>(session.BufferBytes()), static_cast<unsigned long long>(progress.Calls()),
+                      static_cast<unsigned long long>(session.AbortCalls()));
+        Line("requests", served);
+        ReportExportedFile(folder, before);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    Line("time", Seconds(seconds) + " from Prepare to the end");
+    Line("result", DescribeResult(result));
+    return result == 0 && session.RefusedRequests() == 0 ? 0 : kExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "kelvane4-host: %s\nRun kelvane4-host --help for the usage.\n", parsed.error.c_str());
+        return kExitUnusable;
+    }
+    if (parsed.options.help) {
+        std::fputs(HelpText(), stdout);
+        return 0;
+    }
+    try {
+        return parsed.options.about ? ShowAbout(parsed.options) : Export(parsed.options);
+    } catch (const std::bad_alloc&) {
+        std::fputs("kelvane4-host: not enough memory for the image (--rows-on-the-fly holds no chart in memory)\n",
+                   stderr);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kelvane4-host: %s\n", error.what());
+    }
+    return kExitUnusable;
+}
