@@ -32,13 +32,6 @@ bool ObjectGoes(Open open) {
     }
 }
 
-void WaitUntilEnded(unsigned long processId) {
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
-    if (process == nullptr) return;
-    WaitForSingleObject(process, kPatience);
-    CloseHandle(process);
-}
-
 // An inheritable event whose value the stand-in finds in its environment.
 class ProbeEvent {
 public:
@@ -76,9 +69,7 @@ protected:
 
     void TearDown() override {
         // Every stand-in started here ends before its folder is removed.
-        for (const std::string& folder : installed_) {
-            for (const StandInRecord& record : test::ReadStandInLog(folder)) WaitUntilEnded(record.processId);
-        }
+        for (const std::string& folder : installed_) test::WaitForStandInsToEnd(folder);
         SetCurrentDirectoryA(previousDirectory_.c_str());
     }
 
@@ -103,7 +94,7 @@ protected:
             ADD_FAILURE() << "the stand-in left no record in " << folder;
             return StandInRecord();
         }
-        WaitUntilEnded(records[0].processId);
+        test::WaitUntilEnded(records[0].processId);
         const std::vector<StandInRecord> all = test::ReadStandInLog(folder);
         EXPECT_EQ(all.size(), 1u) << "a refused launch started a process";
         return records[0];

@@ -1,14 +1,16 @@
-// Whole files as the transfer writes them, byte for byte, for images the fake
-// host serves.
+// Whole files as an export writes them, byte for byte, for images the fake host
+// serves: Prepare, Start and Finish through PluginMain, in a temporary folder and
+// profile of the test's own.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "plugin/ExportState.h"
+#include "support/ExportSandbox.h"
 #include "support/FakeHost.h"
 #include "support/TempFolder.h"
-#include "support/TransferHarness.h"
 
 namespace {
 
@@ -37,8 +39,15 @@ Bytes LittleEndian(const std::vector<uint32_t>& bits) {
 
 class ExportedFile : public testing::Test {
 protected:
+    void SetUp() override {
+        if (!test::RunsUnderWine()) GTEST_SKIP() << "redirects TMP and the profile folder, which only Wine allows";
+        ASSERT_TRUE(sandbox.Activate());
+    }
+    // The file that the export left in the exchange folder.
     Bytes Export() {
-        EXPECT_EQ(harness.Run(path), 0);
+        EXPECT_EQ(host.Export(), 0);
+        const std::string path = host.StateBlock<ExportState>().outputPath;
+        EXPECT_EQ(path.rfind(sandbox.ExchangeFolder() + "\\", 0), 0u) << path;
         return test::ReadFileBytes(path);
     }
     // A float sample given by its bits, which a conversion through double could change.
@@ -47,10 +56,8 @@ protected:
         std::memcpy(host.image.data() + 4 * index, &bits, 4);
     }
 
+    test::ExportSandbox sandbox;
     test::FakeHost host;
-    test::TempFolder folder;
-    std::string path = folder.File("Untitled-1.ppm");
-    test::TransferHarness harness{host};
 };
 
 TEST_F(ExportedFile, OnePixelOfEightBitRgb) {

@@ -1,6 +1,7 @@
 #include "support/StandIn.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,15 +12,30 @@ namespace test {
 
 namespace {
 
-std::string LogPath(const std::string& folder) {
-    return folder + (folder.empty() || folder.back() == '\\' ? "" : "\\") + "received.log";
+constexpr DWORD kPatience = 30000;  // ms a stand-in may take to start, record and end
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder + (folder.empty() || folder.back() == '\\' ? "" : "\\") + name;
+}
+
+std::string LogPath(const std::string& folder) { return InFolder(folder, "received.log"); }
+
+// The full path of the process's executable, or nothing when it cannot be asked.
+std::string ImagePath(DWORD processId) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr) return std::string();
+    char path[MAX_PATH] = {};
+    DWORD length = MAX_PATH;
+    const BOOL known = QueryFullProcessImageNameA(process, 0, path, &length);
+    CloseHandle(process);
+    return known ? std::string(path, length) : std::string();
 }
 
 }  // namespace
 
 void InstallStandIn(const std::string& folder) {
     std::filesystem::create_directories(folder);
-    const std::string target = folder + (folder.back() == '\\' ? "" : "\\") + "Kelvane 4.exe";
+    const std::string target = InFolder(folder, "Kelvane 4.exe");
     if (!CopyFileA(KELVANE_STANDIN_EXE, target.c_str(), FALSE)) {
         throw std::runtime_error("cannot install the stand-in at " + target);
     }
@@ -61,13 +77,40 @@ std::vector<StandInRecord> ReadStandInLog(const std::string& folder) {
 }
 
 std::vector<StandInRecord> WaitForStandInRecords(const std::string& folder, size_t count) {
-    const ULONGLONG deadline = GetTickCount64() + 30000;
+    const ULONGLONG deadline = GetTickCount64() + kPatience;
     std::vector<StandInRecord> records = ReadStandInLog(folder);
     while (records.size() < count && GetTickCount64() < deadline) {
         Sleep(20);
         records = ReadStandInLog(folder);
     }
     return records;
+}
+
+void WaitUntilEnded(unsigned long processId) {
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    if (process == nullptr) return;
+    WaitForSingleObject(process, kPatience);
+    CloseHandle(process);
+}
+
+void WaitForStandInsToEnd(const std::string& folder) {
+    const ULONGLONG deadline = GetTickCount64() + kPatience;
+    while (StandInRunning(folder) && GetTickCount64() < deadline) Sleep(20);
+    for (const StandInRecord& record : ReadStandInLog(folder)) WaitUntilEnded(record.processId);
+}
+
+bool StandInRunning(const std::string& folder) {
+    const std::string executable = InFolder(folder, "Kelvane 4.exe");
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot list the processes");
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    bool running = false;
+    for (BOOL more = Process32First(snapshot, &entry); more && !running; more = Process32Next(snapshot, &entry)) {
+        running = lstrcmpiA(ImagePath(entry.th32ProcessID).c_str(), executable.c_str()) == 0;
+    }
+    CloseHandle(snapshot);
+    return running;
 }
 
 }  // namespace test

@@ -28,4 +28,15 @@ std::vector<StandInRecord> ReadStandInLog(const std::string& folder);
 // returns what it holds then.
 std::vector<StandInRecord> WaitForStandInRecords(const std::string& folder, size_t count);
 
+// Waits up to 30 s for the process to end; returns at once when it is gone.
+void WaitUntilEnded(unsigned long processId);
+
+// Waits up to 30 s for every stand-in of the folder to end, those that have not
+// recorded yet included.
+void WaitForStandInsToEnd(const std::string& folder);
+
+// True while a process runs the folder's stand-in. A launch has happened exactly when
+// the log holds its record or this holds: a stand-in records before it ends.
+bool StandInRunning(const std::string& folder);
+
 }  // namespace test

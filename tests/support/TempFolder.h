@@ -10,7 +10,8 @@ namespace test {
 
 class TempFolder {
 public:
-    TempFolder();
+    // The folder's name starts with prefix; the process id and a serial follow.
+    explicit TempFolder(const std::string& prefix = "kelvane-test-");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -39,6 +39,10 @@ bool TestProfile::Activate() {
     const std::string user =
         "kelvane test " + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
     const std::string folder = original.substr(0, cut + 1) + user;
+    // Process ids come round again: a folder an earlier process could not remove
+    // must not hand its files to this one.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     std::filesystem::create_directories(folder);
 
     char previous[256] = {};

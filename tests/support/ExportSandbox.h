@@ -1,0 +1,61 @@
+// The surroundings of a whole export for one test: a temporary folder of its own,
+// which TMP points at, and a profile folder of its own whose settings name the
+// folder of the installed companion stand-in. Both paths hold spaces, as a user's
+// may. Tests run side by side in separate processes; nothing here is shared.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "support/StandIn.h"
+#include "support/TempFolder.h"
+#include "support/TestProfile.h"
+
+namespace test {
+
+class ExportSandbox {
+public:
+    ExportSandbox() = default;
+    // Every stand-in started from the application folder ends first; then TMP is
+    // restored and both folders go.
+    ~ExportSandbox();
+    ExportSandbox(const ExportSandbox&) = delete;
+    ExportSandbox& operator=(const ExportSandbox&) = delete;
+
+    // Switches TMP and the profile folder, installs the stand-in and writes settings
+    // that name its folder. False outside Wine or when the switch did not take.
+    bool Activate();
+
+    // Where TMP points; no trailing backslash.
+    const std::string& TempRoot() const { return tempRoot_.Path(); }
+    std::string ExchangeFolder() const { return TempRoot() + "\\ZivazudUrovav"; }
+    std::string ExchangeFile(const std::string& name) const { return ExchangeFolder() + "\\" + name; }
+
+    // The stand-in's folder (no trailing backslash) and the stand-in itself.
+    const std::string& AppFolder() const { return appFolder_; }
+    std::string Executable() const { return appFolder_ + "\\Kelvane 4.exe"; }
+
+    const TestProfile& Profile() const { return profile_; }
+
+    // Points TMP elsewhere, for tests that need a temporary folder of a given shape.
+    void PointTmpAt(const std::string& path) const;
+    // Settings whose ApplicationPath is exactly value.
+    void PointSettingsAt(const std::string& value) const;
+
+    // The stand-in's records so far, and waiting for count of them.
+    std::vector<StandInRecord> Launches() const { return ReadStandInLog(appFolder_); }
+    std::vector<StandInRecord> WaitForLaunches(size_t count) const { return WaitForStandInRecords(appFolder_, count); }
+    // True when the stand-in was never started: no record, and none running.
+    bool NothingLaunched() const { return Launches().empty() && !StandInRunning(appFolder_); }
+
+private:
+    TempFolder tempRoot_{"kelvane export "};
+    TestProfile profile_;
+    std::string appFolder_;
+    std::string savedTmp_;
+    bool hadTmp_ = false;
+    bool active_ = false;
+};
+
+}  // namespace test
