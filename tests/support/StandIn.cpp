@@ -71,6 +71,18 @@ std::vector<StandInRecord> ReadStandInLog(const std::string& folder) {
             current.arguments.push_back(value);
         } else if (key == "probe") {
             current.probe = value;
+        } else if (key == "file") {
+            current.file = value;
+        } else if (key == "kind") {
+            current.kind = value;
+        } else if (key == "size") {
+            current.size = value;
+        } else if (key == "length") {
+            current.length = value;
+        } else if (key == "preview") {
+            current.preview = value;
+        } else if (key == "verdict") {
+            current.verdict = value;
         }
     }
     return records;

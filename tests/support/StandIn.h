@@ -15,6 +15,13 @@ struct StandInRecord {
     int argumentCount = -1;
     std::vector<std::string> arguments;
     std::string probe;  // "set" or "refused"; empty when no probe was asked for
+    // What the stand-in found in the file; empty when a line is missing.
+    std::string file;
+    std::string kind;
+    std::string size;
+    std::string length;
+    std::string preview;
+    std::string verdict;
 };
 
 // Copies the built stand-in into the folder (created if missing) as "Kelvane 4.exe".

@@ -1,7 +1,10 @@
-// Test stand-in for the companion application. It is NOT the companion application:
-// it only carries its file name, "Kelvane 4.exe", so that the plug-in's launch can be
-// tested. Each run appends one record to "received.log" beside the executable, in
-// one write, so that runs side by side do not interleave:
+// Stand-in for the companion application, for tests and the demo. It is NOT the
+// companion application: it only carries its file name, "Kelvane 4.exe", so that
+// the plug-in's launch can be tried. It checks the file it is started on (header,
+// size and length exactly as the plug-in writes them), writes a PNG preview
+// "<file>.preview.png" beside a good file, prints what it found and appends one
+// record to "received.log" beside the executable, in one write, so that runs side
+// by side do not interleave:
 //
 //   run
 //   pid <process id>
@@ -10,7 +13,17 @@
 //   argc <argument count>
 //   arg <argument>            (one line per argument, argv[0] first)
 //   probe set|refused         (only when KELVANE_STANDIN_PROBE_EVENT is set, see below)
+//   note <that this is a stand-in>
+//   file <the file checked: the first argument>
+//   kind PPM|PFM              (only when the header is one of ours)
+//   size <columns>x<rows>     (likewise)
+//   length <bytes> bytes, header promises <bytes>: ok|mismatch   (likewise)
+//   preview <path of the PNG> | preview none: <why>
+//   verdict ok | verdict bad: <why>
 //   end
+//
+// Readers skip lines they do not know. The exit status is 0 for a good file, 1 for a
+// bad or missing one, 2 when the record could not be written.
 //
 // KELVANE_STANDIN_PROBE_EVENT, when set, holds the decimal value of an event handle
 // in the parent; the stand-in tries to signal it, which works only when the handle
@@ -21,7 +34,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "Inspection.h"
+
 namespace {
+
+constexpr int kExitBadFile = 1;
+constexpr int kExitNoRecord = 2;
 
 std::string LogPath() {
     char path[MAX_PATH] = {};
@@ -39,16 +57,40 @@ std::string InheritedHandleProbe() {
     return SetEvent(event) ? "probe set\n" : "probe refused\n";
 }
 
-std::string MakeRecord(int argc, char** argv) {
-    std::string record = "run\n";
-    record += "pid " + std::to_string(GetCurrentProcessId()) + "\n";
-    record += "tid " + std::to_string(GetCurrentThreadId()) + "\n";
-    record += "commandline " + std::string(GetCommandLineA()) + "\n";
-    record += "argc " + std::to_string(argc) + "\n";
-    for (int i = 0; i < argc; ++i) record += "arg " + std::string(argv[i]) + "\n";
-    record += InheritedHandleProbe();
-    record += "end\n";
-    return record;
+std::string Invocation(int argc, char** argv) {
+    std::string lines = "pid " + std::to_string(GetCurrentProcessId()) + "\n";
+    lines += "tid " + std::to_string(GetCurrentThreadId()) + "\n";
+    lines += "commandline " + std::string(GetCommandLineA()) + "\n";
+    lines += "argc " + std::to_string(argc) + "\n";
+    for (int i = 0; i < argc; ++i) lines += "arg " + std::string(argv[i]) + "\n";
+    return lines;
+}
+
+// The lines from "note" to "verdict"; sets good when the file is one the plug-in could have written.
+std::string Findings(int argc, char** argv, bool* good) {
+    std::string lines = "note stand-in for tests and demos, not the real Kelvane 4 application\n";
+    if (argc != 2) {
+        *good = false;
+        return lines + "preview none: no file\nverdict bad: started with " + std::to_string(argc - 1) +
+               " arguments instead of one file\n";
+    }
+    const std::string path = argv[1];
+    lines += "file " + path + "\n";
+    const standin::Inspection found = standin::InspectImageFile(path);
+    if (found.headerRead) {
+        const standin::ImageHeader& h = found.header;
+        lines += std::string("kind ") + standin::KindName(h.kind) + "\n";
+        lines += "size " + std::to_string(h.columns) + "x" + std::to_string(h.rows) + "\n";
+        if (found.lengthKnown) {
+            lines += "length " + std::to_string(found.length) + " bytes, header promises " +
+                     std::to_string(found.expectedLength) + ": " +
+                     (found.length == found.expectedLength ? "ok" : "mismatch") + "\n";
+        }
+    }
+    lines += found.preview.empty() ? "preview none: " + found.noPreview + "\n" : "preview " + found.preview + "\n";
+    lines += found.good ? "verdict ok\n" : "verdict bad: " + found.problem + "\n";
+    *good = found.good;
+    return lines;
 }
 
 bool AppendToLog(const std::string& path, const std::string& record) {
@@ -64,11 +106,15 @@ bool AppendToLog(const std::string& path, const std::string& record) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("Kelvane 4 companion stand-in for tests, not the real application\n");
+    std::printf("Kelvane 4 companion stand-in for tests and demos, not the real application\n");
+    bool good = false;
+    const std::string findings = Findings(argc, argv, &good);
+    std::printf("%s", findings.c_str());
+    std::fflush(stdout);
     const std::string log = LogPath();
-    if (log.empty() || !AppendToLog(log, MakeRecord(argc, argv))) {
+    if (log.empty() || !AppendToLog(log, "run\n" + Invocation(argc, argv) + InheritedHandleProbe() + findings + "end\n")) {
         std::fprintf(stderr, "stand-in: cannot write received.log\n");
-        return 1;
+        return kExitNoRecord;
     }
-    return 0;
+    return good ? 0 : kExitBadFile;
 }
