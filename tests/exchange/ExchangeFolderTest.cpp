@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/EError.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -44,27 +45,6 @@ bool IsFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// Removes a tree the tests made, read-only files included.
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(child);
-            } else {
-                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(child.c_str());
-            }
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
 std::vector<std::string> Sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     return names;
@@ -81,7 +61,7 @@ protected:
         ASSERT_TRUE(length > 0 && length < MAX_PATH);
         savedTmpLength_ = GetEnvironmentVariableA("TMP", savedTmp_, MAX_PATH);
         root_ = std::string(buffer) + "kelvane-exchange-test-" + std::to_string(GetCurrentProcessId());
-        RemoveTree(root_);
+        test::RemoveTree(root_);
         ASSERT_TRUE(CreateDirectoryA(root_.c_str(), nullptr)) << root_;
         PointTmpAt(root_);
         exchange_ = root_ + "\\" + kExchangeName;
@@ -89,7 +69,7 @@ protected:
 
     void TearDown() override {
         SetEnvironmentVariableA("TMP", savedTmpLength_ > 0 && savedTmpLength_ < MAX_PATH ? savedTmp_ : nullptr);
-        RemoveTree(root_);
+        test::RemoveTree(root_);
     }
 
     static void PointTmpAt(const std::string& path) { ASSERT_TRUE(SetEnvironmentVariableA("TMP", path.c_str())); }

@@ -9,11 +9,12 @@
 #include "ImageDecoder.h"
 #include "ImagePresentation.h"
 #include "TestFiles.h"
+#include "support/TempFolder.h"
 
 namespace hostsim {
 namespace {
 
-using hostsim_test::TempFolder;
+using test::TempFolder;
 
 // Every case is an image of two pixels in one row.
 struct PresentationCase {
@@ -61,7 +62,7 @@ class Presentations : public testing::TestWithParam<PresentationCase> {};
 
 TEST_P(Presentations, HoldTheImageAsTheHostWould) {
     const PresentationCase& c = GetParam();
-    TempFolder folder;
+    TempFolder folder("kelvane4-hostsim-");
     const std::string path = folder.File("image");
     c.write(path);
     const auto image = PresentImage(DecodeImageFile(path), c.choice);
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PresentationCase>& info) { return std::string(info.param.name); });
 
 TEST(ImageDecoder, NamesTheFileItCannotRead) {
-    TempFolder folder;
+    TempFolder folder("kelvane4-hostsim-");
     const std::string missing = folder.File("missing.png");
     try {
         DecodeImageFile(missing);
@@ -127,7 +128,7 @@ TEST(ImageDecoder, NamesTheFileItCannotRead) {
 }
 
 TEST(ImageDecoder, ReadsOnlyPngAndRadianceHdr) {
-    TempFolder folder;
+    TempFolder folder("kelvane4-hostsim-");
     // A bitmap header: stb_image could read it, but the simulator promises PNG and HDR only.
     const std::string bitmap = folder.File("image.bmp");
     hostsim_test::WriteBytes(bitmap, std::string("BM") + std::string(60, '\0'));

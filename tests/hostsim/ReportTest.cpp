@@ -7,6 +7,7 @@
 #include "ProgressDisplay.h"
 #include "ResultCodes.h"
 #include "TestFiles.h"
+#include "support/TempFolder.h"
 
 namespace hostsim {
 namespace {
@@ -36,7 +37,7 @@ TEST(Progress, BarShowsThePercentDone) {
 
 // Everything a display wrote for done = 0 .. rows - 1 of rows, then a line break.
 std::string Shown(bool console, int32_t rows) {
-    hostsim_test::TempFolder folder;
+    test::TempFolder folder("kelvane4-hostsim-");
     const std::string path = folder.File("progress.txt");
     std::FILE* out = std::fopen(path.c_str(), "wb");
     ProgressDisplay display(out, console);

@@ -9,11 +9,12 @@
 
 #include "RunProcess.h"
 #include "TestFiles.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 using hostsim_test::ProcessResult;
-using hostsim_test::TempFolder;
+using test::TempFolder;
 using hostsim_test::WindowsPath;
 
 const std::string kProbe = WindowsPath(PROBE_MODULE);
@@ -54,7 +55,7 @@ TEST(Simulator, UnusableCommandLinesAndModulesEndWithStatusTwo) {
     EXPECT_EQ(badOption.exitCode, 2);
     EXPECT_TRUE(Has(badOption.err, "unknown option --bogus")) << badOption.err;
 
-    TempFolder folder;
+    TempFolder folder("kelvane4-hostsim-");
     const ProcessResult noModule = Simulate({folder.File("none.8be")});
     EXPECT_EQ(noModule.exitCode, 2);
     EXPECT_TRUE(Has(noModule.err, "cannot load")) << noModule.err;
@@ -135,7 +136,7 @@ class ServedImages : public testing::TestWithParam<ServedImage> {};
 
 TEST_P(ServedImages, ReachTheModuleAsTheHostHoldsThem) {
     const ServedImage& c = GetParam();
-    TempFolder folder;
+    TempFolder folder("kelvane4-hostsim-");
     const std::string path = folder.File("input");
     c.write(path);
     std::vector<std::string> arguments = {kProbe, path, "--name", "dump"};
@@ -196,7 +197,7 @@ TEST(Simulator, AboutGivesTheModulePlatformData) {
 // The real module: what the host presents and what Prepare makes of it. Start's
 // outcome is left to the export's own tests.
 TEST(Simulator, RealModuleAcceptsThePresentedImage) {
-    TempFolder folder;
+    TempFolder folder("kelvane4-hostsim-");
     const std::string path = folder.File("photo.png");
     hostsim_test::WritePng8(path, 5, 3, 3, std::vector<uint8_t>(45, 100));
     const ProcessResult run = Simulate({kModule, path, "--temp", folder.Path()});
@@ -215,14 +216,14 @@ TEST(Simulator, RealModuleAcceptsThePresentedImage) {
 // Without handle procedures the module keeps its state in system memory, which the
 // host frees at the end.
 TEST(Simulator, RealModulePreparesWithoutHandleProcedures) {
-    TempFolder folder;
+    TempFolder folder("kelvane4-hostsim-");
     const ProcessResult run = Simulate({kModule, "--synthetic", "20x10", "--no-handle-procs", "--temp", folder.Path()});
     EXPECT_TRUE(Has(run.out, "Prepare   0 (success)")) << run.out << run.err;
     EXPECT_TRUE(Has(run.out, "\nresult    ")) << run.out;
 }
 
 TEST(Simulator, ReportsTheFileStartWroteNotOlderOnes) {
-    TempFolder folder;
+    TempFolder folder("kelvane4-hostsim-");
     const std::string exchange = folder.Path() + "\\ZivazudUrovav";
     ASSERT_TRUE(CreateDirectoryA(exchange.c_str(), nullptr));
     // Left by an earlier export, and dated in the future: the newest file, but not Start's.

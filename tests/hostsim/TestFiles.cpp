@@ -25,30 +25,6 @@ void AppendChunk(std::string& out, const char* type, const std::string& data) {
 
 }  // namespace
 
-TempFolder::TempFolder() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    static int counter = 0;
-    path_ = std::string(temp) + "kelvane4-hostsim-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++counter);
-    if (!CreateDirectoryA(path_.c_str(), nullptr)) throw std::runtime_error("cannot create " + path_);
-}
-
-TempFolder::~TempFolder() {
-    // Files written here, and whatever a module left in an exchange folder below.
-    for (const std::string& folder : {path_ + "\\ZivazudUrovav", path_}) {
-        WIN32_FIND_DATAA found;
-        const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((folder + "\\" + found.cFileName).c_str());
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryA(folder.c_str());
-    }
-}
-
 void WritePng8(const std::string& path, int columns, int rows, int channels, const std::vector<uint8_t>& samples) {
     if (!stbi_write_png(path.c_str(), columns, rows, channels, samples.data(), columns * channels)) {
         throw std::runtime_error("cannot write " + path);

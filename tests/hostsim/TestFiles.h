@@ -1,4 +1,5 @@
-// Test images written by the tests themselves, in a folder of the test's own: 8-bit
+// Test images written by the tests themselves, in a folder of the test's own
+// (test::TempFolder): 8-bit
 // PNG and Radiance HDR through stb_image_write, 16-bit PNG assembled here (stb
 // writes only 8 bits) with stb's deflate.
 #pragma once
@@ -8,21 +9,6 @@
 #include <vector>
 
 namespace hostsim_test {
-
-// A fresh folder below the temporary folder, removed with its files at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "\\" + name; }
-
-private:
-    std::string path_;
-};
 
 // Samples interleaved per pixel, rows top to bottom; channels 1 to 4.
 void WritePng8(const std::string& path, int columns, int rows, int channels, const std::vector<uint8_t>& samples);

@@ -32,6 +32,8 @@ void RemoveTree(const std::wstring& path) {
     RemoveDirectoryW(path.c_str());
 }
 
+}  // namespace
+
 void RemoveTree(const std::string& path) {
     const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
     std::wstring wide(static_cast<size_t>(length > 0 ? length : 1), L'\0');
@@ -39,8 +41,6 @@ void RemoveTree(const std::string& path) {
     wide.resize(wide.size() - 1);
     RemoveTree(wide);
 }
-
-}  // namespace
 
 TempFolder::TempFolder(const std::string& prefix) {
     static std::atomic<unsigned> counter{0};

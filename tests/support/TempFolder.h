@@ -25,6 +25,10 @@ private:
     std::string path_;
 };
 
+// Removes a folder with everything in it, read-only files and paths of MAX_PATH or
+// more included.
+void RemoveTree(const std::string& path);
+
 // The whole file, or nothing when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
