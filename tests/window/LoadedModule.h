@@ -1,4 +1,4 @@
-// A built module loaded as the host loads it, and its About call.
+// A built module loaded as the host loads it, and calls of its entry point.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,13 @@ public:
     HMODULE Handle() const { return handle_; }
     // Calls PluginMain with the About selector; returns the result it set.
     int16_t About(host::PlatformData* platform) const;
+    // Calls PluginMain with an export selector, the host's record and data slot;
+    // returns the result it set.
+    int16_t Call(int16_t selector, host::ExportRecord* record, intptr_t* data) const;
 
 private:
+    int16_t Enter(int16_t selector, void* record, intptr_t* data) const;
+
     HMODULE handle_;
     host::PluginMainProc entry_ = nullptr;
 };
