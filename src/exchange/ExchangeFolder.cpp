@@ -18,6 +18,21 @@ constexpr DWORD kTempPathBufferSize = 260;
 
 bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
 
+// Ends a listing on every way out: a name that cannot be stored (out of memory)
+// must not leave the folder open.
+class Listing {
+public:
+    explicit Listing(intptr_t search) : search_(search) {}
+    ~Listing() {
+        if (search_ != -1) _findclose(search_);
+    }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+private:
+    intptr_t search_;
+};
+
 }  // namespace
 
 std::vector<std::string> ListFiles(const std::string& folder) {
@@ -28,10 +43,10 @@ std::vector<std::string> ListFiles(const std::string& folder) {
     struct _finddata64i32_t entry;
     const intptr_t search = _findfirst64i32(pattern.c_str(), &entry);
     if (search == -1) return names;
+    const Listing listing(search);
     do {
         if (!IsDotEntry(entry.name) && (entry.attrib & _A_SUBDIR) == 0) names.emplace_back(entry.name);
     } while (_findnext64i32(search, &entry) == 0);
-    _findclose(search);
     return names;
 }
 

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "common/EError.h"
+#include "support/AllocationCounter.h"
+#include "support/ProcessResources.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -205,6 +209,36 @@ TEST_F(ExchangeFolderTest, ListingWhatIsNoFolderGivesNothing) {
     EXPECT_TRUE(ListFiles(root_ + "\\missing").empty());
     EXPECT_TRUE(ListFiles(root_ + "\\file").empty());
     EXPECT_TRUE(ListFiles("").empty());
+}
+
+// Every allocation of a listing, failed in turn (the heap runs out): whichever
+// fails, the listing is ended and no handle on the folder stays open.
+TEST_F(ExchangeFolderTest, ListingThatRunsOutOfMemoryLeavesNoHandleOpen) {
+    const std::string folder = root_ + "\\a folder with a long enough name to need the heap";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    for (const char* name : {"first file with a long name.ppm", "second file with a long name.pfm"}) {
+        WriteTextFile(folder + "\\" + name, "");
+    }
+    // The C++ runtime sets itself up at the first exception of a process, once.
+    try {
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+    }
+    const int64_t handles = test::ProcessHandleCount();
+    ASSERT_GT(handles, 0);
+
+    bool ranOut = true;
+    for (int64_t nth = 1; ranOut; ++nth) {
+        test::FailCountedAllocation(nth);
+        try {
+            ListFiles(folder);
+        } catch (const std::bad_alloc&) {
+        }
+        ranOut = test::CountedAllocationFailed();
+        test::FailCountedAllocation(0);
+        EXPECT_EQ(test::ProcessHandleCount(), handles) << "allocation " << nth;
+    }
+    EXPECT_EQ(ListFiles(folder).size(), 2u);
 }
 
 TEST_F(ExchangeFolderTest, EmptyingAMissingFolderDoesNothingAndAnEmptyPathRaisesTheGuard) {

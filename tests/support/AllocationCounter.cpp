@@ -18,10 +18,16 @@ static_assert(sizeof(BlockHeader) == 16, "the header must keep the alignment of 
 std::atomic<int64_t> gLive{0};
 std::atomic<int64_t> gMade{0};
 std::atomic<int> gHostDepth{0};
+std::atomic<int64_t> gFailCountdown{0};
+std::atomic<bool> gFailed{false};
 
 }  // namespace
 
 void* operator new(std::size_t size) {
+    if (gHostDepth.load() == 0 && gFailCountdown.load() > 0 && --gFailCountdown == 0) {
+        gFailed = true;
+        throw std::bad_alloc();
+    }
     void* raw = std::malloc(sizeof(BlockHeader) + size);
     if (raw == nullptr) throw std::bad_alloc();
     auto* header = static_cast<BlockHeader*>(raw);
@@ -45,6 +51,13 @@ void operator delete(void* block, std::size_t) noexcept { operator delete(block)
 namespace test {
 
 AllocationCount CountedAllocations() { return AllocationCount{gLive.load(), gMade.load()}; }
+
+void FailCountedAllocation(int64_t nth) {
+    gFailed = false;
+    gFailCountdown = nth;
+}
+
+bool CountedAllocationFailed() { return gFailed.load(); }
 
 HostAllocations::HostAllocations() { ++gHostDepth; }
 HostAllocations::~HostAllocations() { --gHostDepth; }

@@ -14,6 +14,12 @@ struct AllocationCount {
 
 AllocationCount CountedAllocations();
 
+// Makes the nth counted allocation from now on (1: the next one) throw std::bad_alloc,
+// as an exhausted heap does; once, then the switch is off again. 0 turns it off.
+void FailCountedAllocation(int64_t nth);
+// True when the failure asked for last has happened.
+bool CountedAllocationFailed();
+
 // Marks the code that runs while it exists as the host's.
 class HostAllocations {
 public:

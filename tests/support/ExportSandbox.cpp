@@ -24,13 +24,13 @@ bool ExportSandbox::Activate() {
     if (std::string(temp, tempLength) != TempRoot() + "\\" || !profile_.Activate()) return false;
     appFolder_ = profile_.Folder() + "Program Files\\Kelvane 4 app";
     InstallStandIn(appFolder_);
-    PointSettingsAt(appFolder_);
+    RestoreSettings();
     return true;
 }
 
 ExportSandbox::~ExportSandbox() {
     if (!active_) return;
-    if (!appFolder_.empty()) WaitForStandInsToEnd(appFolder_);
+    if (!appFolder_.empty()) WaitForStandInsToEnd();
     SetEnvironmentVariableA(kTmpVariable, hadTmp_ ? savedTmp_.c_str() : nullptr);
 }
 

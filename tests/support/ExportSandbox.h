@@ -38,14 +38,22 @@ public:
 
     const TestProfile& Profile() const { return profile_; }
 
-    // Points TMP elsewhere, for tests that need a temporary folder of a given shape.
+    // Points TMP elsewhere, for tests that need a temporary folder of a given shape,
+    // and back at TempRoot.
     void PointTmpAt(const std::string& path) const;
-    // Settings whose ApplicationPath is exactly value.
+    void RestoreTmp() const { PointTmpAt(TempRoot()); }
+    // Settings whose ApplicationPath is exactly value; the settings file's exact
+    // bytes; and back at settings that name AppFolder.
     void PointSettingsAt(const std::string& value) const;
+    void WriteSettings(const std::string& bytes) const { profile_.WriteSettings(bytes); }
+    void RestoreSettings() const { PointSettingsAt(appFolder_); }
+    std::string SettingsPath() const { return profile_.Folder() + "Kelvane 4\\Plugin.ini"; }
 
     // The stand-in's records so far, and waiting for count of them.
     std::vector<StandInRecord> Launches() const { return ReadStandInLog(appFolder_); }
     std::vector<StandInRecord> WaitForLaunches(size_t count) const { return WaitForStandInRecords(appFolder_, count); }
+    // Waits until every recorded stand-in has ended.
+    void WaitForStandInsToEnd() const { test::WaitForStandInsToEnd(appFolder_); }
     // True when the stand-in was never started: no record, and none running.
     bool NothingLaunched() const { return Launches().empty() && !StandInRunning(appFolder_); }
 
