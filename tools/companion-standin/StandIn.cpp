@@ -34,7 +34,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Inspection.h"
+#include "FileVerdict.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ std::string Findings(int argc, char** argv, bool* good) {
     }
     const std::string path = argv[1];
     lines += "file " + path + "\n";
-    const standin::Inspection found = standin::InspectImageFile(path);
+    const standin::FileVerdict found = standin::JudgeImageFile(path);
     if (found.headerRead) {
         const standin::ImageHeader& h = found.header;
         lines += std::string("kind ") + standin::KindName(h.kind) + "\n";

@@ -13,7 +13,7 @@ namespace standin {
 // Larger images get no preview: the stand-in holds the whole preview in memory.
 constexpr uint64_t kPreviewPixelLimit = uint64_t{1} << 26;
 
-struct Inspection {
+struct FileVerdict {
     bool good = false;     // header and length as the plug-in writes them
     std::string problem;   // why the file is not good
     bool headerRead = false;
@@ -25,6 +25,6 @@ struct Inspection {
     std::string noPreview;        // why no preview was written
 };
 
-Inspection InspectImageFile(const std::string& path);
+FileVerdict JudgeImageFile(const std::string& path);
 
 }  // namespace standin

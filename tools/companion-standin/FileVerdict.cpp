@@ -1,4 +1,4 @@
-#include "Inspection.h"
+#include "FileVerdict.h"
 
 #include <windows.h>
 
@@ -74,8 +74,8 @@ bool ReadPreviewPixels(CReadFile& file, const ImageHeader& header, std::vector<u
 
 }  // namespace
 
-Inspection InspectImageFile(const std::string& path) {
-    Inspection result;
+FileVerdict JudgeImageFile(const std::string& path) {
+    FileVerdict result;
     CReadFile file(path);
     if (!file.IsOpen()) {
         result.problem = "cannot open the file (error " + std::to_string(GetLastError()) + ")";
