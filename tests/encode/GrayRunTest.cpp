@@ -30,8 +30,11 @@ void ExpectRunMatches(const std::vector<Src>& samples, size_t offset, size_t cou
     std::vector<Dst> out(3 * count + offset + 1, guard);
     ConvertGrayRun(samples.data() + offset, out.data() + offset, count);
     const std::vector<Dst> expected = Tripled<Src, Dst>(part);
-    ASSERT_EQ(std::memcmp(out.data() + offset, expected.data(), expected.size() * sizeof(Dst)), 0)
-        << "offset " << offset << ", count " << count;
+    // Bytes, not values: a float NaN must come out with the very bits it went in with.
+    if (count != 0) {
+        ASSERT_EQ(std::memcmp(out.data() + offset, expected.data(), expected.size() * sizeof(Dst)), 0)
+            << "offset " << offset << ", count " << count;
+    }
     for (size_t i = 0; i < offset; ++i) ASSERT_EQ(out[i], guard);
     ASSERT_EQ(out.back(), guard);
 }
