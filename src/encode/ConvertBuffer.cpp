@@ -6,6 +6,7 @@
 #include "common/EError.h"
 #include "encode/GrayRun.h"
 #include "encode/ImageKind.h"
+#include "encode/RgbRun.h"
 #include "encode/SampleConversion.h"
 
 namespace {
@@ -94,16 +95,15 @@ template <typename Dst, typename Src>
 void CConvertBuffer<Dst, Src>::ConvertRgb(uint32_t pixels) {
     const uint32_t last = pixels - 1;
     Require(3 * last <= kLastOutputIndex && last * planes_ <= kLastRgbSourceIndex);
+    const size_t count = pixels;
+    if (planes_ == 3) {
+        ConvertRgbRun(src_, out_, 3 * count);
+        return;
+    }
     // Indices are size_t: 32-bit unsigned ones could wrap, which keeps the
     // compiler from treating the accesses as plain strided ones.
     Dst* __restrict out = out_;
     const Src* __restrict src = src_;
-    const size_t count = pixels;
-    if (planes_ == 3) {
-        // Samples line up one to one: a straight loop the compiler vectorises.
-        for (size_t i = 0; i < 3 * count; ++i) out[i] = ConvertSample(src[i]);
-        return;
-    }
     const size_t planes = planes_;
     for (size_t p = 0; p < count; ++p) {
         const Src* s = src + p * planes;
