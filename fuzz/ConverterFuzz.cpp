@@ -7,6 +7,8 @@
 
 #include "common/EError.h"
 #include "encode/ConvertBuffer.h"
+#include "encode/ImageKind.h"
+#include "encode/SampleConversion.h"
 #include "host/HostInterface.h"
 
 namespace {
@@ -14,6 +16,23 @@ namespace {
 const int16_t kModes[] = {host::kModeRgb, host::kModeGray, host::kModeRgb16, host::kModeGray16,
                           host::kModeRgb32, host::kModeGray32};
 const int16_t kDepths[] = {8, 8, 16, 16, 32, 32};
+
+// The lent bytes against the per-sample conversion, pixel by pixel, so that the
+// vectorised paths answer for every input exactly as the plain form does.
+template <typename Src, typename Dst>
+void CheckAgainstPlainForm(const std::vector<uint8_t>& chunk, uint32_t layout, uint32_t planes, uint32_t pixels,
+                           const void* out) {
+    std::vector<Src> src(static_cast<size_t>(pixels) * planes);
+    std::memcpy(src.data(), chunk.data(), src.size() * sizeof(Src));
+    for (size_t p = 0; p < pixels; ++p) {
+        for (size_t k = 0; k < 3; ++k) {
+            const Dst expected = ConvertSample(src[p * planes + (layout == kLayoutGray ? 0 : k)]);
+            if (std::memcmp(static_cast<const Dst*>(out) + 3 * p + k, &expected, sizeof expected) != 0) {
+                __builtin_trap();
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -42,6 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     // Touch every lent byte so the sanitizers see any overrun.
                     volatile uint8_t sum = 0;
                     for (uint32_t i = 0; i < bytes; ++i) sum ^= static_cast<const uint8_t*>(out)[i];
+                    // RGB of fewer than three planes reads past the loaded samples; no image is like that.
+                    const bool likeAnImage = layout == kLayoutGray || planes >= 3;
+                    if (likeAnImage && kDepths[which] == 8) {
+                        CheckAgainstPlainForm<uint8_t, uint16_t>(chunk, layout, planes, pixels, out);
+                    } else if (likeAnImage && kDepths[which] == 16) {
+                        CheckAgainstPlainForm<uint16_t, uint16_t>(chunk, layout, planes, pixels, out);
+                    } else if (likeAnImage) {
+                        CheckAgainstPlainForm<float, float>(chunk, layout, planes, pixels, out);
+                    }
                 }
             }
         }

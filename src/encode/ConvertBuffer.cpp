@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "common/EError.h"
+#include "encode/GrayRun.h"
 #include "encode/ImageKind.h"
+#include "encode/RgbRun.h"
 #include "encode/SampleConversion.h"
 
 namespace {
@@ -93,16 +95,15 @@ template <typename Dst, typename Src>
 void CConvertBuffer<Dst, Src>::ConvertRgb(uint32_t pixels) {
     const uint32_t last = pixels - 1;
     Require(3 * last <= kLastOutputIndex && last * planes_ <= kLastRgbSourceIndex);
+    const size_t count = pixels;
+    if (planes_ == 3) {
+        ConvertRgbRun(src_, out_, 3 * count);
+        return;
+    }
     // Indices are size_t: 32-bit unsigned ones could wrap, which keeps the
     // compiler from treating the accesses as plain strided ones.
     Dst* __restrict out = out_;
     const Src* __restrict src = src_;
-    const size_t count = pixels;
-    if (planes_ == 3) {
-        // Samples line up one to one: a straight loop the compiler vectorises.
-        for (size_t i = 0; i < 3 * count; ++i) out[i] = ConvertSample(src[i]);
-        return;
-    }
     const size_t planes = planes_;
     for (size_t p = 0; p < count; ++p) {
         const Src* s = src + p * planes;
@@ -116,11 +117,13 @@ template <typename Dst, typename Src>
 void CConvertBuffer<Dst, Src>::ConvertGray(uint32_t pixels) {
     const uint32_t last = pixels - 1;
     Require(3 * last <= kLastOutputIndex && last * planes_ <= kLastGraySourceIndex);
+    const size_t count = pixels;
+    if (planes_ == 1) {
+        ConvertGrayRun(src_, out_, count);
+        return;
+    }
     Dst* __restrict out = out_;
     const Src* __restrict src = src_;
-    const size_t count = pixels;
-    // Stores of stride three need byte shuffles that baseline SSE2 lacks, so the
-    // compiler vectorises this loop only partly.
     const size_t planes = planes_;
     for (size_t p = 0; p < count; ++p) {
         const Dst v = ConvertSample(src[p * planes]);

@@ -18,7 +18,7 @@ TEST(CommandLine, ModuleAloneExportsTheDefaultChart) {
     EXPECT_EQ(o.chartRows, 600);
     EXPECT_EQ(o.maxData, 8388608);
     EXPECT_TRUE(o.offerHandleProcs);
-    EXPECT_FALSE(o.about || o.help || o.nameGiven || o.rowsOnTheFly || o.synthetic);
+    EXPECT_FALSE(o.about || o.help || o.nameGiven || o.rowsOnTheFly || o.synthetic || o.reportMemory);
 }
 
 TEST(CommandLine, ImageWithPresentationAndName) {
@@ -37,10 +37,11 @@ TEST(CommandLine, ImageWithPresentationAndName) {
 
 TEST(CommandLine, LargeChartGeneratedOnRequest) {
     const ParsedCommandLine parsed =
-        ParseCommandLine({"--synthetic", "30000x20000", "--kind", "grayf", "--rows-on-the-fly", "--max-data", "1000", "m"});
+        ParseCommandLine({"--synthetic", "30000x20000", "--kind", "grayf", "--rows-on-the-fly", "--max-data", "1000", "m",
+                          "--report-memory"});
     ASSERT_EQ(parsed.error, "");
     const Options& o = parsed.options;
-    EXPECT_TRUE(o.synthetic && o.rowsOnTheFly);
+    EXPECT_TRUE(o.synthetic && o.rowsOnTheFly && o.reportMemory);
     EXPECT_EQ(o.chartColumns, 30000);
     EXPECT_EQ(o.chartRows, 20000);
     EXPECT_EQ(o.presentation.depth, 32);
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{"UnknownOption", {"--bogus", "m"}, "unknown option --bogus"},
                     BadCommandLine{"MissingValue", {"m", "--name"}, "--name needs a value"},
                     BadCommandLine{"ValueForAFlag", {"--about=1", "m"}, "--about takes no value"},
+                    BadCommandLine{"ValueForReport", {"--report-memory=1", "m"}, "--report-memory takes no value"},
                     BadCommandLine{"OddDepth", {"--depth", "12", "m"}, "--depth takes 8, 16 or 32"},
                     BadCommandLine{"SizeWithoutRows", {"--synthetic", "100", "m"}, "WxH"},
                     BadCommandLine{"SizeZero", {"--synthetic", "0x10", "m"}, "WxH"},

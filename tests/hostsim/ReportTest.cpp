@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProcessMemory.h"
 #include "ProgressDisplay.h"
 #include "ResultCodes.h"
 #include "TestFiles.h"
@@ -25,6 +26,17 @@ TEST(ResultCodes, AnyOtherCodeIsTheHostsOrUnknown) {
         EXPECT_EQ(ResultMeaning(code), nullptr) << code;
         EXPECT_EQ(DescribeResult(code), std::to_string(code) + " (host/other)");
     }
+}
+
+TEST(MemoryReport, TakesTheHeldImageOffThePeak) {
+    const ProcessMemory memory{700000000, 690000000};
+    EXPECT_EQ(DescribeMemory(memory, 600000000),
+              "peak working set 700000000 bytes, peak pagefile usage 690000000 bytes; image held 600000000 bytes; "
+              "peak working set less image 100000000 bytes");
+    // Sizes past 32 bits, and an image larger than the peak (pages never touched).
+    const ProcessMemory large{5000000000ull, 0};
+    EXPECT_NE(DescribeMemory(large, 0).find("less image 5000000000 bytes"), std::string::npos);
+    EXPECT_NE(DescribeMemory(large, 6000000000ull).find("less image 0 bytes"), std::string::npos);
 }
 
 TEST(Progress, BarShowsThePercentDone) {

@@ -187,6 +187,31 @@ TEST(Simulator, RowsGeneratedOnRequestEqualTheChartInMemory) {
     EXPECT_EQ(dumps[0], dumps[1]);
 }
 
+// The figures a benchmark reads: the selector calls timed on their own, and the
+// memory peak with the image the host holds taken off.
+TEST(Simulator, ReportsSelectorTimesAndMemoryLessTheHeldImage) {
+    for (const bool onTheFly : {false, true}) {
+        TempFolder folder;
+        // 6 columns, 4 rows, 3 planes of 16 bits: 144 bytes held in memory.
+        std::vector<std::string> arguments = {kProbe,   "--synthetic", "6x4",          "--name",
+                                              "write-file", "--temp",  folder.Path(), "--report-memory"};
+        if (onTheFly) arguments.push_back("--rows-on-the-fly");
+        const ProcessResult run = Simulate(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> timing = LinesStartingWith(run.out, "timing    Prepare+Start+Finish ");
+        ASSERT_EQ(timing.size(), 1u) << run.out;
+        EXPECT_TRUE(Has(timing[0], " s (Start 0.")) << timing[0];
+        const std::vector<std::string> memory = LinesStartingWith(run.out, "memory    peak working set ");
+        ASSERT_EQ(memory.size(), 1u) << run.out;
+        EXPECT_TRUE(Has(memory[0], onTheFly ? "; image held 0 bytes;" : "; image held 144 bytes;")) << memory[0];
+        EXPECT_FALSE(Has(memory[0], "peak working set 0 bytes")) << memory[0];
+    }
+    // Without the option there is no memory line.
+    TempFolder folder;
+    const ProcessResult plain = Simulate({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp", folder.Path()});
+    EXPECT_FALSE(Has(plain.out, "\nmemory")) << plain.out;
+}
+
 TEST(Simulator, AboutGivesTheModulePlatformData) {
     const ProcessResult run = Simulate({"--about", kProbe});
     EXPECT_EQ(run.exitCode, 0) << run.err;

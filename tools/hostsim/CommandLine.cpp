@@ -113,6 +113,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             o.offerHandleProcs = false;
         } else if (option == "--temp") {
             o.tempFolder = value;
+        } else if (option == "--report-memory") {
+            o.reportMemory = true;
         } else {
             return fail("unknown option " + option);
         }
@@ -145,7 +147,8 @@ MODULE is a plug-in file such as build\modules\Kelvane4_PH6_x64.8be. The simulat
 calls its PluginMain with Prepare, Start and Finish as the host does, serves each pixel request
 from the image (and refuses malformed ones, on stderr), shows the progress the module reports
 and at the end prints the result code with its meaning, the exported file, its size and the
-time taken.
+time taken: the "timing" line gives the time of the Prepare, Start and Finish calls alone,
+to the microsecond, without the simulator's start, loading and image generation.
 
 IMAGE is a PNG of 8 or 16 bits (gray, gray+alpha, RGB, RGBA) or a Radiance HDR file, which the
 host holds as 32-bit float. An alpha channel becomes an extra plane after the colour planes;
@@ -165,6 +168,9 @@ Options:
   --no-handle-procs  offer no handle procedures; the module then keeps its state in system memory
   --temp DIR         use the existing folder DIR as the temporary folder of this run (sets TMP
                      and TEMP), e.g. to keep the exchange folder of parallel runs apart
+  --report-memory    at the end, print the process's peak working set and peak pagefile
+                     usage, the bytes of image the host holds in memory, and the peak
+                     working set less that image
   --about            send the About selector instead of exporting
   -h, --help         show this text
 

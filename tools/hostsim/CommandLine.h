@@ -25,6 +25,7 @@ struct Options {
     int32_t maxData;
     bool offerHandleProcs = true;
     std::string tempFolder;
+    bool reportMemory = false;
 
     Options();
 };

@@ -36,6 +36,9 @@ public:
     // Writes planes lo..hi of columns [left, right) of row y to out, interleaved per
     // pixel. The caller has checked every range against the format.
     virtual void CopyRowSegment(int32_t y, int32_t left, int32_t right, int lo, int hi, uint8_t* out) const = 0;
+    // Bytes of samples held in memory for the whole export: what a memory report
+    // takes off the process's peak to show the rest.
+    virtual uint64_t HeldBytes() const = 0;
 };
 
 // Samples in memory, planes interleaved per pixel, rows top to bottom.
@@ -44,6 +47,7 @@ public:
     explicit CMemoryImage(const ImageFormat& format);  // zero-filled
     const ImageFormat& Format() const override { return format_; }
     void CopyRowSegment(int32_t y, int32_t left, int32_t right, int lo, int hi, uint8_t* out) const override;
+    uint64_t HeldBytes() const override { return samples_.size(); }
     uint8_t* Row(int32_t y);
 
 private:

@@ -10,6 +10,9 @@ namespace {
 
 constexpr uint32_t kWhite = 32768;
 
+// 0 to 3 from the top; only the first band's colours change from row to row.
+int64_t BandOf(int32_t y, int32_t rows) { return static_cast<int64_t>(y) * 4 / (rows > 0 ? rows : 1); }
+
 uint16_t Ramp(int64_t position, int64_t length) {
     return length > 1 ? static_cast<uint16_t>(position * kWhite / (length - 1)) : 0;
 }
@@ -30,8 +33,7 @@ void Store(uint32_t host16, int depth, uint8_t* out) {
 
 Rgb16 ChartColor(int32_t x, int32_t y, int32_t columns, int32_t rows) {
     const int64_t bandRows = rows >= 4 ? rows / 4 : 1;
-    const int64_t band = static_cast<int64_t>(y) * 4 / (rows > 0 ? rows : 1);
-    switch (band) {
+    switch (BandOf(y, rows)) {
         case 0: {  // red across, green down the band, blue against red
             const uint16_t across = Ramp(x, columns);
             return {across, Ramp(y % bandRows, bandRows), static_cast<uint16_t>(kWhite - across)};
@@ -65,8 +67,15 @@ void FillChartRow(const ImageFormat& format, int32_t y, int32_t left, int32_t ri
 
 std::unique_ptr<CMemoryImage> RenderChart(const ImageFormat& format) {
     auto image = std::make_unique<CMemoryImage>(format);
+    const size_t rowBytes = static_cast<size_t>(format.columns) * format.BytesPerPixel();
     for (int32_t y = 0; y < format.rows; ++y) {
-        FillChartRow(format, y, 0, format.columns, 0, format.planes - 1, image->Row(y));
+        const int64_t band = BandOf(y, format.rows);
+        // A row below the first band equals the one above it in the same band.
+        if (y > 0 && band != 0 && band == BandOf(y - 1, format.rows)) {
+            std::memcpy(image->Row(y), image->Row(y - 1), rowBytes);
+        } else {
+            FillChartRow(format, y, 0, format.columns, 0, format.planes - 1, image->Row(y));
+        }
     }
     return image;
 }

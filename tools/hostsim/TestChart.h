@@ -37,6 +37,7 @@ public:
     void CopyRowSegment(int32_t y, int32_t left, int32_t right, int lo, int hi, uint8_t* out) const override {
         FillChartRow(format_, y, left, right, lo, hi, out);
     }
+    uint64_t HeldBytes() const override { return 0; }
 
 private:
     ImageFormat format_;

@@ -14,6 +14,7 @@
 #include "HostSession.h"
 #include "ImageDecoder.h"
 #include "ImagePresentation.h"
+#include "ProcessMemory.h"
 #include "ProgressDisplay.h"
 #include "ResultCodes.h"
 #include "TestChart.h"
@@ -32,11 +33,33 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string Seconds(double seconds) {
+std::string Seconds(double seconds, int decimals = 2) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    std::snprintf(text, sizeof text, "%.*f s", decimals, seconds);
     return text;
 }
+
+// The selector calls alone, for the timing line: what the host waits for.
+class SelectorTimes {
+public:
+    int16_t Call(CHostSession& session, int16_t selector, const char* name) {
+        const auto began = std::chrono::steady_clock::now();
+        const int16_t result = session.Call(selector);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        total_ += seconds;
+        if (selector == host::kSelectorStart) start_ = seconds;
+        names_ += (names_.empty() ? "" : "+") + std::string(name);
+        return result;
+    }
+    double Start() const { return start_; }
+    // For example "Prepare+Start+Finish 0.412345 s (Start 0.412301 s)".
+    std::string Describe() const { return names_ + " " + Seconds(total_, 6) + " (Start " + Seconds(start_, 6) + ")"; }
+
+private:
+    double total_ = 0;
+    double start_ = 0;
+    std::string names_;
+};
 
 struct Image {
     std::unique_ptr<IImageSource> source;
@@ -106,8 +129,9 @@ int Export(const Options& options) {
     const HostSettings settings{options.maxData, options.offerHandleProcs, image.documentName};
     CHostSession session(module.Entry(), *image.source, settings, progress);
     const auto began = std::chrono::steady_clock::now();
+    SelectorTimes times;
 
-    int16_t result = session.Call(host::kSelectorPrepare);
+    int16_t result = times.Call(session, host::kSelectorPrepare, "Prepare");
     const host::ExportRecord& record = session.Record();
     Line("Prepare", DescribeResult(result) + "; maximum data size " + std::to_string(options.maxData) + " -> " +
                         std::to_string(record.maxData) + "; 32-bit coordinates " +
@@ -115,9 +139,8 @@ int Export(const Options& options) {
     if (result == 0) {
         const std::string folder = ExchangeFolderPath();
         const std::vector<FolderEntry> before = folder.empty() ? std::vector<FolderEntry>() : ListFiles(folder);
-        const auto startBegan = std::chrono::steady_clock::now();
-        result = session.Call(host::kSelectorStart);
-        const double startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startBegan).count();
+        result = times.Call(session, host::kSelectorStart, "Start");
+        const double startSeconds = times.Start();
         std::string rate;
         if (session.ServedBytes() > 0 && startSeconds > 0) {
             char text[48];
@@ -130,7 +153,7 @@ int Export(const Options& options) {
             std::fputs("host: Start left a requested rectangle; the simulator does not go on with Continue\n", stderr);
         }
         if (result == 0) {
-            result = session.Call(host::kSelectorFinish);
+            result = times.Call(session, host::kSelectorFinish, "Finish");
             Line("Finish", DescribeResult(result));
         } else {
             Line("Finish", "not called, since Start failed");
@@ -147,7 +170,9 @@ int Export(const Options& options) {
         ReportExportedFile(folder, before);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    Line("timing", times.Describe());
     Line("time", Seconds(seconds) + " from Prepare to the end");
+    if (options.reportMemory) Line("memory", DescribeMemory(QueryProcessMemory(), image.source->HeldBytes()));
     Line("result", DescribeResult(result));
     return result == 0 && session.RefusedRequests() == 0 ? 0 : kExitFailed;
 }
