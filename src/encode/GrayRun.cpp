@@ -1,12 +1,8 @@
 #include "encode/GrayRun.h"
 
 #include "encode/SampleConversion.h"
+#include "encode/SampleVectors.h"
 
-// SSE2 is part of every x64 processor; elsewhere the plain loop does all the work.
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define KELVANE_GRAY_RUN_SSE2 1
-#endif
 
 namespace {
 
@@ -21,7 +17,7 @@ void TripleEach(const Src* src, Dst* out, size_t first, size_t count) {
     }
 }
 
-#ifdef KELVANE_GRAY_RUN_SSE2
+#ifdef KELVANE_SSE2
 
 // Eight 16-bit file samples w0..w7 stored as w0 w0 w0 w1 w1 w1 ... w7 w7 w7.
 inline void StoreTripled(__m128i w, uint16_t* out) {
@@ -41,7 +37,7 @@ inline void StoreTripled(__m128i w, uint16_t* out) {
 
 void ConvertGrayRun(const uint8_t* src, uint16_t* out, size_t count) {
     size_t i = 0;
-#ifdef KELVANE_GRAY_RUN_SSE2
+#ifdef KELVANE_SSE2
     for (; i + 16 <= count; i += 16) {
         // A byte next to itself is v * 257, whose two bytes are equal: already in file order.
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -54,14 +50,10 @@ void ConvertGrayRun(const uint8_t* src, uint16_t* out, size_t count) {
 
 void ConvertGrayRun(const uint16_t* src, uint16_t* out, size_t count) {
     size_t i = 0;
-#ifdef KELVANE_GRAY_RUN_SSE2
-    const __m128i one = _mm_set1_epi16(1);
+#ifdef KELVANE_SSE2
     for (; i + 8 <= count; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        // v + (v - 1) with both steps saturating: 0 for 0, 2v - 1 up to 32767, 65535
-        // from 32768 on; Scale16To16 in two instructions.
-        const __m128i w = _mm_adds_epu16(v, _mm_subs_epu16(v, one));
-        StoreTripled(_mm_or_si128(_mm_slli_epi16(w, 8), _mm_srli_epi16(w, 8)), out + 3 * i);
+        StoreTripled(ConvertSamples16(v), out + 3 * i);
     }
 #endif
     TripleEach(src, out, i, count);
@@ -69,7 +61,7 @@ void ConvertGrayRun(const uint16_t* src, uint16_t* out, size_t count) {
 
 void ConvertGrayRun(const float* src, float* out, size_t count) {
     size_t i = 0;
-#ifdef KELVANE_GRAY_RUN_SSE2
+#ifdef KELVANE_SSE2
     for (; i + 4 <= count; i += 4) {
         // Shuffles move bits only: NaN payloads and signs pass unchanged.
         const __m128 w = _mm_loadu_ps(src + i);

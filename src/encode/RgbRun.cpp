@@ -1,12 +1,8 @@
 #include "encode/RgbRun.h"
 
 #include "encode/SampleConversion.h"
+#include "encode/SampleVectors.h"
 
-// SSE2 is part of every x64 processor; elsewhere the plain loop does all the work.
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define KELVANE_RGB_RUN_SSE2 1
-#endif
 
 namespace {
 
@@ -20,7 +16,7 @@ void ConvertEach(const Src* __restrict src, Dst* __restrict out, size_t first, s
 
 void ConvertRgbRun(const uint8_t* src, uint16_t* out, size_t count) {
     size_t i = 0;
-#ifdef KELVANE_RGB_RUN_SSE2
+#ifdef KELVANE_SSE2
     for (; i + 16 <= count; i += 16) {
         // A byte next to itself is v * 257, whose two bytes are equal: already in file order.
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -33,13 +29,10 @@ void ConvertRgbRun(const uint8_t* src, uint16_t* out, size_t count) {
 
 void ConvertRgbRun(const uint16_t* src, uint16_t* out, size_t count) {
     size_t i = 0;
-#ifdef KELVANE_RGB_RUN_SSE2
-    const __m128i one = _mm_set1_epi16(1);
+#ifdef KELVANE_SSE2
     for (; i + 8 <= count; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        // v + (v - 1) with both steps saturating: Scale16To16 in two instructions.
-        const __m128i w = _mm_adds_epu16(v, _mm_subs_epu16(v, one));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_slli_epi16(w, 8), _mm_srli_epi16(w, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), ConvertSamples16(v));
     }
 #endif
     ConvertEach(src, out, i, count);
