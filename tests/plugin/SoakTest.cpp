@@ -174,7 +174,14 @@ protected:
         host_.progress.clear();
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         if (outcome == Outcome::NoTempFolder) surroundings_.RestoreTmp();
-        if (outcome == Outcome::Launched) PointSettingsAtNoCompanion();
+        if (outcome == Outcome::Launched) {
+            // The companion reads the file it was given. Let it finish before the next
+            // export empties the folder: under Wine, a file removed while the companion
+            // holds it is unlinked only when it lets go, taking a newer file of that name.
+            surroundings_.WaitForLaunches(launches_);
+            surroundings_.WaitForStandInsToEnd();
+            PointSettingsAtNoCompanion();
+        }
     }
 
     test::FakeHost host_;
