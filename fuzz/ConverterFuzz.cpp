@@ -17,6 +17,9 @@ const int16_t kModes[] = {host::kModeRgb, host::kModeGray, host::kModeRgb16, hos
                           host::kModeRgb32, host::kModeGray32};
 const int16_t kDepths[] = {8, 8, 16, 16, 32, 32};
 
+// Where the reads of every lent byte end up, so that the compiler keeps them.
+volatile uint8_t touchedBytes = 0;
+
 // The lent bytes against the per-sample conversion, pixel by pixel, so that the
 // vectorised paths answer for every input exactly as the plain form does.
 template <typename Src, typename Dst>
@@ -59,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 uint32_t bytes = 0;
                 if (converter->GetOutput(&out, &bytes, pixels)) {
                     // Touch every lent byte so the sanitizers see any overrun.
-                    volatile uint8_t sum = 0;
+                    uint8_t sum = 0;
                     for (uint32_t i = 0; i < bytes; ++i) sum ^= static_cast<const uint8_t*>(out)[i];
+                    touchedBytes = sum;
                     // RGB of fewer than three planes reads past the loaded samples; no image is like that.
                     const bool likeAnImage = layout == kLayoutGray || planes >= 3;
                     if (likeAnImage && kDepths[which] == 8) {
