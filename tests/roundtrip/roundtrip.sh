@@ -189,12 +189,29 @@ if [ "${case_name%%-*}" = hdr ]; then
 fi
 expected_header=${expected_header%_}
 
-# The export, with a temporary folder of its own.
+# The export, with a temporary folder of its own. Wine's errors and its process
+# warnings stay on, so that a failed start of the companion says why.
+export_image() {
+  local status=0
+  USER="$user" WINEDEBUG=err+all,warn+process "$wine_run" "$host_exe" --temp "$(windows_path "$work/temp")" \
+    "$(windows_path "$module")" "$(windows_path "$input")" >"$work/host.out" 2>"$work/host.err" || status=$?
+  # The runtime writes text-mode line ends into files.
+  sed -i 's/\r$//' "$work/host.out" "$work/host.err"
+  return "$status"
+}
+# Once, on a loaded CI machine, Wine failed to start the companion while the same
+# launch in the next case worked. Only that failure (-30901 comes from the launch
+# alone) is tried a second time, and it is shown; any other failure ends the case.
 status=0
-USER="$user" "$wine_run" "$host_exe" --temp "$(windows_path "$work/temp")" "$(windows_path "$module")" \
-  "$(windows_path "$input")" >"$work/host.out" 2>"$work/host.err" || status=$?
-# The runtime writes text-mode line ends into files.
-sed -i 's/\r$//' "$work/host.out" "$work/host.err"
+export_image || status=$?
+if [ "$status" -ne 0 ] && grep -q '^result    -30901 ' "$work/host.out"; then
+  {
+    echo "roundtrip ($case_name): the companion did not start; exporting once more. The first attempt:"
+    cat "$work/host.out" "$work/host.err"
+  } >&2
+  status=0
+  export_image || status=$?
+fi
 if [ "$status" -ne 0 ] || ! grep -q '^result    0 (success)$' "$work/host.out"; then
   cat "$work/host.out" "$work/host.err" >&2
   fail "the simulator ended with status $status"
