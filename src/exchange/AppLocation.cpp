@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "common/SharedNames.h"
 #include "exchange/PathUtils.h"
 #include "exchange/SettingsFile.h"
 
@@ -28,7 +29,7 @@ bool GetApplicationFolder(std::string& path) {
     path.clear();
     std::string profile;
     if (!GetProfileFolder(profile)) return false;
-    const std::string settingsPath = JoinPath(JoinPath(profile, "Kelvane 4\\"), "Plugin.ini");
+    const std::string settingsPath = JoinPath(JoinPath(profile, names::kSettingsFolder), names::kSettingsFile);
     SettingsFile& settings = ModuleSettings();
     if (!settings.LoadFromFile(settingsPath.c_str())) return false;
     const char* value = settings.FindValue("General", "ApplicationPath", nullptr);

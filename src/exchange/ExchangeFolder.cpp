@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "common/EError.h"
+#include "common/SharedNames.h"
 #include "exchange/FileAccess.h"
 #include "exchange/PathUtils.h"
 
 namespace {
 
-constexpr char kExchangeFolderName[] = "ZivazudUrovav";
 constexpr DWORD kTempPathBufferSize = 260;
 
 bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
@@ -68,7 +68,7 @@ bool GetTempFolder(std::string& path) {
 bool PrepareExchangeFolder(std::string& path, bool emptyExisting) {
     path.clear();
     if (!GetTempFolder(path)) return false;
-    path = JoinPath(path, kExchangeFolderName);
+    path = JoinPath(path, names::kExchangeFolder);
     if (PathExists(path.c_str())) {
         if (emptyExisting) EmptyFolder(path);
         return true;

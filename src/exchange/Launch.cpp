@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/EError.h"
+#include "common/SharedNames.h"
 #include "encode/FormatText.h"
 #include "exchange/AbsolutePath.h"
 #include "exchange/AppLocation.h"
@@ -22,7 +23,7 @@ ResultCode LaunchCompanion(const char* filePath) {
     // nobody chose; refuse it rather than start whatever lies there.
     if (!IsAbsolutePath(folder)) return rc::kLaunchErr;
 
-    const std::string executable = JoinPath(folder, "Kelvane 4.exe");
+    const std::string executable = JoinPath(folder, names::kCompanionFile);
     // Both paths are quoted so that each arrives as one argument despite spaces. A
     // cut command line would hand over a wrong path, so it is refused instead.
     char commandLine[kCommandLineSize] = {};

@@ -1,0 +1,17 @@
+# The names that the module, the companion application, the tools, the tests and the
+# scripts share, defined here once. C++ takes them from the generated
+# common/SharedNames.h (target kelvane4_shared_names), scripts from shared-names.sh
+# in the build folder.
+set(KELVANE_EXCHANGE_FOLDER "ZivazudUrovav")   # below the system's temporary folder
+set(KELVANE_COMPANION_FILE "Kelvane 4.exe")    # in the folder that the settings name
+set(KELVANE_SETTINGS_FOLDER "Kelvane 4")       # below the user's profile folder
+set(KELVANE_SETTINGS_FILE "Plugin.ini")        # in that folder
+# The companion's name without ".exe", for targets that are installed under it.
+string(REGEX REPLACE "\\.exe$" "" KELVANE_COMPANION_TARGET_NAME "${KELVANE_COMPANION_FILE}")
+
+set(KELVANE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/SharedNames.h.in" "${KELVANE_GENERATED_DIR}/common/SharedNames.h" @ONLY)
+configure_file("${CMAKE_CURRENT_LIST_DIR}/shared-names.sh.in" "${CMAKE_BINARY_DIR}/shared-names.sh" @ONLY)
+
+add_library(kelvane4_shared_names INTERFACE)
+target_include_directories(kelvane4_shared_names INTERFACE "${KELVANE_GENERATED_DIR}")
