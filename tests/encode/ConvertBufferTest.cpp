@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "common/EError.h"
@@ -299,21 +300,30 @@ host::ExportRecord RecordFor(int16_t mode, int16_t depth, int16_t planes) {
     return record;
 }
 
+// Each kind of image gets its own converter, of exactly that type, not yet ready.
 TEST(CreateConverter, MakesTheConverterOfTheImagesKind) {
-    const host::ExportRecord rgb8 = RecordFor(host::kModeRgb, 8, 3);
-    const host::ExportRecord gray16 = RecordFor(host::kModeGray16, 16, 1);
-    const host::ExportRecord rgb32 = RecordFor(host::kModeRgb32, 32, 3);
+    const struct {
+        const char* image;
+        host::ExportRecord record;
+        const std::type_info& converter;
+    } kCases[] = {
+        {"8-bit RGB", RecordFor(host::kModeRgb, 8, 3), typeid(CConvert8To16)},
+        {"8-bit gray with an extra channel", RecordFor(host::kModeGray, 8, 2), typeid(CConvert8To16)},
+        {"16-bit RGB", RecordFor(host::kModeRgb16, 16, 3), typeid(CConvert16To16)},
+        {"16-bit gray", RecordFor(host::kModeGray16, 16, 1), typeid(CConvert16To16)},
+        {"float RGB", RecordFor(host::kModeRgb32, 32, 3), typeid(CConvertFloat)},
+        {"float gray", RecordFor(host::kModeGray32, 32, 1), typeid(CConvertFloat)},
+    };
+    for (const auto& c : kCases) {
+        ConverterPtr converter(CreateConverter(&c.record));
+        ASSERT_NE(converter.get(), nullptr) << c.image;
+        const IConvertBuffer& made = *converter;
+        EXPECT_TRUE(typeid(made) == c.converter) << c.image << ": " << typeid(made).name();
+        EXPECT_THROW(converter->Capacity(), EError) << c.image;  // not ready before Setup
+    }
     const host::ExportRecord bitmap = RecordFor(0, 1, 1);
-    ConverterPtr a(CreateConverter(&rgb8));
-    ConverterPtr b(CreateConverter(&gray16));
-    ConverterPtr c(CreateConverter(&rgb32));
-    EXPECT_NE(dynamic_cast<CConvert8To16*>(a.get()), nullptr);
-    EXPECT_NE(dynamic_cast<CConvert16To16*>(b.get()), nullptr);
-    EXPECT_NE(dynamic_cast<CConvertFloat*>(c.get()), nullptr);
     EXPECT_EQ(CreateConverter(&bitmap), nullptr);
     EXPECT_THROW(CreateConverter(nullptr), EError);
-    // A new converter is not ready before Setup.
-    EXPECT_THROW(a->Capacity(), EError);
 }
 
 TEST(DeleteConverter, FreesTheConverterAndEmptiesTheSlot) {
