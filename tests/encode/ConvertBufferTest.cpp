@@ -8,15 +8,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "common/EError.h"
 #include "encode/ImageKind.h"
 #include "support/AllocationCounter.h"
+#include "support/Bytes.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::BigEndian16;
+using test::Bytes;
+using test::LittleEndian32;
 
 struct ConverterDeleter {
     void operator()(IConvertBuffer* converter) const { DeleteConverter(converter); }
@@ -53,27 +57,10 @@ Bytes Convert(uint32_t layout, uint32_t planes, const std::vector<Src>& samples)
     return RunChunk(converter, samples, static_cast<uint32_t>(samples.size() / planes));
 }
 
-Bytes BigEndian(const std::vector<uint16_t>& values) {
-    Bytes bytes;
-    for (uint16_t v : values) {
-        bytes.push_back(static_cast<uint8_t>(v >> 8));
-        bytes.push_back(static_cast<uint8_t>(v & 0xFF));
-    }
-    return bytes;
-}
-
 float FromBits(uint32_t bits) {
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-Bytes LittleEndian(const std::vector<uint32_t>& bits) {
-    Bytes bytes;
-    for (uint32_t b : bits) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(b >> (8 * i)));
-    }
-    return bytes;
 }
 
 struct CapacityCase {
@@ -105,66 +92,96 @@ INSTANTIATE_TEST_SUITE_P(Planes, CapacityByPlanes,
                              return std::to_string(info.param.planes) + "Planes";
                          });
 
-TEST(ConvertBuffer, EightBitSamplesFillBothBytes) {
-    EXPECT_EQ((Convert<CConvert8To16>(kLayoutRgb, 3, std::vector<uint8_t>{0, 1, 255})),
-              (Bytes{0x00, 0x00, 0x01, 0x01, 0xFF, 0xFF}));
+// One chunk of host samples, the converter's layout and plane count, and the file
+// bytes the chunk must give. Extra planes hold values that must not show.
+TEST(ConvertBuffer, ChunksBecomeFileBytes) {
+    const struct {
+        const char* name;
+        Bytes converted;
+        Bytes file;
+    } kCases[] = {
+        {"8-bit samples fill both bytes", Convert<CConvert8To16>(kLayoutRgb, 3, std::vector<uint8_t>{0, 1, 255}),
+         Bytes{0x00, 0x00, 0x01, 0x01, 0xFF, 0xFF}},
+        {"8-bit RGB with four planes skips the fourth",
+         Convert<CConvert8To16>(kLayoutRgb, 4, std::vector<uint8_t>{0x10, 0x11, 0x12, 0xAA, 0x20, 0x21, 0x22, 0xBB}),
+         Bytes{0x10, 0x10, 0x11, 0x11, 0x12, 0x12, 0x20, 0x20, 0x21, 0x21, 0x22, 0x22}},
+        {"8-bit gray 255 with an extra plane gives six bytes FF a pixel",
+         Convert<CConvert8To16>(kLayoutGray, 2, std::vector<uint8_t>{255, 0x11, 255, 0x00}), Bytes(12, 0xFF)},
+        {"8-bit gray with an extra plane never reads it",
+         Convert<CConvert8To16>(kLayoutGray, 2, std::vector<uint8_t>{0x20, 0xEE, 0x30, 0x01}),
+         Bytes{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30}},
+        {"16-bit gray is scaled to the full range",
+         Convert<CConvert16To16>(kLayoutGray, 1, std::vector<uint16_t>{0, 1, 2, 16384, 32767, 32768, 40000, 65535}),
+         BigEndian16({0, 0, 0, 1, 1, 1, 3, 3, 3, 32767, 32767, 32767, 65533, 65533, 65533, 65535, 65535, 65535,
+                      65535, 65535, 65535, 65535, 65535, 65535})},
+        {"16-bit RGB with four planes skips the fourth",
+         Convert<CConvert16To16>(kLayoutRgb, 4, std::vector<uint16_t>{256, 2, 16384, 65535, 32768, 1, 0, 7}),
+         BigEndian16({511, 3, 32767, 65535, 1, 0})},
+        {"16-bit gray with an extra plane never reads it",
+         Convert<CConvert16To16>(kLayoutGray, 2, std::vector<uint16_t>{32767, 9, 3, 40000}),
+         BigEndian16({65533, 65533, 65533, 5, 5, 5})},
+        {"floats are copied little-endian",
+         Convert<CConvertFloat>(kLayoutRgb, 3, std::vector<float>{1.5f, -0.25f, 0.0f}),
+         Bytes{0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x80, 0xBE, 0x00, 0x00, 0x00, 0x00}},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(c.converted, c.file) << c.name;
 }
 
-TEST(ConvertBuffer, SixteenBitSamplesAreScaledToTheFullRange) {
-    const std::vector<uint16_t> host = {0, 1, 2, 16384, 32767, 32768, 40000, 65535};
-    const std::vector<uint16_t> file = {0, 1, 3, 32767, 65533, 65535, 65535, 65535};
-    std::vector<uint16_t> expected;
-    for (uint16_t v : file) expected.insert(expected.end(), {v, v, v});  // gray: three times
-    EXPECT_EQ((Convert<CConvert16To16>(kLayoutGray, 1, host)), BigEndian(expected));
-}
+// Float bit patterns that a conversion through arithmetic would change: quiet and
+// signalling NaNs with payloads, both infinities, negative zero, the smallest
+// denormal, values outside 0..1. They pass bit for bit on every path; kSeven fills
+// the extra planes, which must not show.
+constexpr uint32_t kQuietNan = 0x7FC00000;
+constexpr uint32_t kSignallingNan = 0x7F800001;
+constexpr uint32_t kNegativeNan = 0xFFC00123;
+constexpr uint32_t kInfinity = 0x7F800000;
+constexpr uint32_t kMinusInfinity = 0xFF800000;
+constexpr uint32_t kMinusZero = 0x80000000;
+constexpr uint32_t kDenormal = 0x00000001;
+constexpr uint32_t kAboveOne = 0x3F800001;
+constexpr uint32_t kTwoToThe31 = 0x4F000000;
+constexpr uint32_t kSeven = 0x40E00000;
 
-TEST(ConvertBuffer, FloatsAreCopiedLittleEndian) {
-    EXPECT_EQ((Convert<CConvertFloat>(kLayoutRgb, 3, std::vector<float>{1.5f, -0.25f, 0.0f})),
-              (Bytes{0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x80, 0xBE, 0x00, 0x00, 0x00, 0x00}));
-}
-
-// Quiet and signalling NaNs with payloads, both infinities, negative zero, the
-// smallest denormal, values outside 0..1: all pass bit for bit, on every path.
 TEST(ConvertBuffer, FloatsPassBitForBitWhateverTheLayout) {
-    const std::vector<uint32_t> bits = {0x7FC00000, 0x7F800001, 0xFFC00123, 0x7F800000, 0xFF800000,
-                                        0x80000000, 0x00000001, 0x3F800001, 0x4F000000};
-    struct Path {
+    const struct {
         uint32_t layout;
         uint32_t planes;
+        std::vector<uint32_t> host;
+        std::vector<uint32_t> file;
+    } kCases[] = {
+        {kLayoutRgb, 3,
+         {kQuietNan, kSignallingNan, kNegativeNan, kInfinity, kMinusInfinity, kMinusZero, kDenormal, kAboveOne,
+          kTwoToThe31},
+         {kQuietNan, kSignallingNan, kNegativeNan, kInfinity, kMinusInfinity, kMinusZero, kDenormal, kAboveOne,
+          kTwoToThe31}},
+        {kLayoutRgb, 4,
+         {kQuietNan, kSignallingNan, kNegativeNan, kSeven, kInfinity, kMinusInfinity, kMinusZero, kSeven, kDenormal,
+          kAboveOne, kTwoToThe31, kSeven},
+         {kQuietNan, kSignallingNan, kNegativeNan, kInfinity, kMinusInfinity, kMinusZero, kDenormal, kAboveOne,
+          kTwoToThe31}},
+        {kLayoutGray, 1,
+         {kQuietNan, kSignallingNan, kNegativeNan, kInfinity, kMinusInfinity, kMinusZero, kDenormal, kAboveOne,
+          kTwoToThe31},
+         {kQuietNan,      kQuietNan,      kQuietNan,      kSignallingNan, kSignallingNan, kSignallingNan,
+          kNegativeNan,   kNegativeNan,   kNegativeNan,   kInfinity,      kInfinity,      kInfinity,
+          kMinusInfinity, kMinusInfinity, kMinusInfinity, kMinusZero,     kMinusZero,     kMinusZero,
+          kDenormal,      kDenormal,      kDenormal,      kAboveOne,      kAboveOne,      kAboveOne,
+          kTwoToThe31,    kTwoToThe31,    kTwoToThe31}},
+        {kLayoutGray, 2,
+         {kQuietNan, kSeven, kSignallingNan, kSeven, kNegativeNan, kSeven, kInfinity, kSeven, kMinusInfinity, kSeven,
+          kMinusZero, kSeven, kDenormal, kSeven, kAboveOne, kSeven, kTwoToThe31, kSeven},
+         {kQuietNan,      kQuietNan,      kQuietNan,      kSignallingNan, kSignallingNan, kSignallingNan,
+          kNegativeNan,   kNegativeNan,   kNegativeNan,   kInfinity,      kInfinity,      kInfinity,
+          kMinusInfinity, kMinusInfinity, kMinusInfinity, kMinusZero,     kMinusZero,     kMinusZero,
+          kDenormal,      kDenormal,      kDenormal,      kAboveOne,      kAboveOne,      kAboveOne,
+          kTwoToThe31,    kTwoToThe31,    kTwoToThe31}},
     };
-    for (const Path path : {Path{kLayoutRgb, 3}, Path{kLayoutRgb, 4}, Path{kLayoutGray, 1}, Path{kLayoutGray, 2}}) {
-        const bool gray = path.layout == kLayoutGray;
-        const size_t pixels = gray ? bits.size() : bits.size() / 3;
+    for (const auto& c : kCases) {
         std::vector<float> samples;
-        std::vector<uint32_t> expected;
-        for (size_t p = 0; p < pixels; ++p) {
-            for (uint32_t plane = 0; plane < path.planes; ++plane) {
-                const bool used = gray ? plane == 0 : plane < 3;
-                samples.push_back(used ? FromBits(bits[gray ? p : 3 * p + plane]) : 7.0f);
-            }
-            if (gray) {
-                expected.insert(expected.end(), {bits[p], bits[p], bits[p]});
-            } else {
-                expected.insert(expected.end(), {bits[3 * p], bits[3 * p + 1], bits[3 * p + 2]});
-            }
-        }
-        EXPECT_EQ((Convert<CConvertFloat>(path.layout, path.planes, samples)), LittleEndian(expected))
-            << "layout " << path.layout << ", planes " << path.planes;
+        for (uint32_t bits : c.host) samples.push_back(FromBits(bits));
+        EXPECT_EQ((Convert<CConvertFloat>(c.layout, c.planes, samples)), LittleEndian32(c.file))
+            << "layout " << c.layout << ", planes " << c.planes;
     }
-}
-
-TEST(ConvertBuffer, GrayWithAnExtraPlaneNeverReadsIt) {
-    // Two pixels of gray 255; the extra plane's samples differ and must not matter.
-    EXPECT_EQ((Convert<CConvert8To16>(kLayoutGray, 2, std::vector<uint8_t>{255, 0x11, 255, 0x00})),
-              Bytes(12, 0xFF));
-    EXPECT_EQ((Convert<CConvert8To16>(kLayoutGray, 2, std::vector<uint8_t>{0x20, 0xEE, 0x30, 0x01})),
-              (Bytes{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30}));
-}
-
-TEST(ConvertBuffer, RgbWithFourPlanesSkipsTheFourth) {
-    const std::vector<uint8_t> samples = {0x10, 0x11, 0x12, 0xAA, 0x20, 0x21, 0x22, 0xBB};
-    EXPECT_EQ((Convert<CConvert8To16>(kLayoutRgb, 4, samples)),
-              (Bytes{0x10, 0x10, 0x11, 0x11, 0x12, 0x12, 0x20, 0x20, 0x21, 0x21, 0x22, 0x22}));
 }
 
 TEST(ConvertBuffer, LoadWithTooFewBytesKeepsThePreviousChunk) {
@@ -283,21 +300,30 @@ host::ExportRecord RecordFor(int16_t mode, int16_t depth, int16_t planes) {
     return record;
 }
 
+// Each kind of image gets its own converter, of exactly that type, not yet ready.
 TEST(CreateConverter, MakesTheConverterOfTheImagesKind) {
-    const host::ExportRecord rgb8 = RecordFor(host::kModeRgb, 8, 3);
-    const host::ExportRecord gray16 = RecordFor(host::kModeGray16, 16, 1);
-    const host::ExportRecord rgb32 = RecordFor(host::kModeRgb32, 32, 3);
+    const struct {
+        const char* image;
+        host::ExportRecord record;
+        const std::type_info& converter;
+    } kCases[] = {
+        {"8-bit RGB", RecordFor(host::kModeRgb, 8, 3), typeid(CConvert8To16)},
+        {"8-bit gray with an extra channel", RecordFor(host::kModeGray, 8, 2), typeid(CConvert8To16)},
+        {"16-bit RGB", RecordFor(host::kModeRgb16, 16, 3), typeid(CConvert16To16)},
+        {"16-bit gray", RecordFor(host::kModeGray16, 16, 1), typeid(CConvert16To16)},
+        {"float RGB", RecordFor(host::kModeRgb32, 32, 3), typeid(CConvertFloat)},
+        {"float gray", RecordFor(host::kModeGray32, 32, 1), typeid(CConvertFloat)},
+    };
+    for (const auto& c : kCases) {
+        ConverterPtr converter(CreateConverter(&c.record));
+        ASSERT_NE(converter.get(), nullptr) << c.image;
+        const IConvertBuffer& made = *converter;
+        EXPECT_TRUE(typeid(made) == c.converter) << c.image << ": " << typeid(made).name();
+        EXPECT_THROW(converter->Capacity(), EError) << c.image;  // not ready before Setup
+    }
     const host::ExportRecord bitmap = RecordFor(0, 1, 1);
-    ConverterPtr a(CreateConverter(&rgb8));
-    ConverterPtr b(CreateConverter(&gray16));
-    ConverterPtr c(CreateConverter(&rgb32));
-    EXPECT_NE(dynamic_cast<CConvert8To16*>(a.get()), nullptr);
-    EXPECT_NE(dynamic_cast<CConvert16To16*>(b.get()), nullptr);
-    EXPECT_NE(dynamic_cast<CConvertFloat*>(c.get()), nullptr);
     EXPECT_EQ(CreateConverter(&bitmap), nullptr);
     EXPECT_THROW(CreateConverter(nullptr), EError);
-    // A new converter is not ready before Setup.
-    EXPECT_THROW(a->Capacity(), EError);
 }
 
 TEST(DeleteConverter, FreesTheConverterAndEmptiesTheSlot) {

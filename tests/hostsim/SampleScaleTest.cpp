@@ -8,13 +8,28 @@
 namespace hostsim {
 namespace {
 
-TEST(HostScale, EverySixteenBitValueMapsByTheHostsFormula) {
+// Known answers where a truncating, ceiling, shifting or 16-bit-overflowing scale
+// would go wrong: the result steps up at every odd input.
+TEST(HostScale, SixteenBitValuesMapToTheHostsHalfScale) {
+    const struct {
+        uint16_t full;
+        uint16_t host;
+    } kCases[] = {{0, 0},         {1, 1},         {2, 1},         {3, 2},         {4, 2},
+                  {255, 128},     {256, 128},     {32766, 16383}, {32767, 16384}, {32768, 16384},
+                  {32769, 16385}, {65533, 32767}, {65534, 32767}, {65535, 32768}};
+    for (const auto& c : kCases) EXPECT_EQ(Host16FromFull16(c.full), c.host) << "for " << c.full;
+}
+
+// Over every input: rising by at most one a step from 0 to full white, so that every
+// host value is reached, and symmetric about the middle as rounding to nearest is.
+TEST(HostScale, EverySixteenBitValueRisesEvenlyToFullWhite) {
+    EXPECT_EQ(Host16FromFull16(0), 0u);
     uint32_t previous = 0;
     for (uint32_t v = 0; v <= 65535; ++v) {
-        const uint32_t expected = (v * 32768 + 32767) / 65535;
         const uint32_t mapped = Host16FromFull16(static_cast<uint16_t>(v));
-        ASSERT_EQ(mapped, expected) << "for " << v;
+        ASSERT_GE(mapped, previous) << "the scale falls at " << v;
         ASSERT_LE(mapped - previous, 1u) << "the scale skips a value at " << v;
+        ASSERT_EQ(Host16FromFull16(static_cast<uint16_t>(65535 - v)), 32768u - mapped) << "not symmetric at " << v;
         previous = mapped;
     }
     EXPECT_EQ(previous, 32768u);  // full white stays full white

@@ -3,39 +3,23 @@
 // profile of the test's own.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "plugin/ExportState.h"
+#include "support/Bytes.h"
 #include "support/ExportSandbox.h"
 #include "support/FakeHost.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-Bytes Concat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes BigEndian(const std::vector<uint16_t>& values) {
-    Bytes bytes;
-    for (uint16_t v : values) bytes.insert(bytes.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
-    return bytes;
-}
-
-Bytes LittleEndian(const std::vector<uint32_t>& bits) {
-    Bytes bytes;
-    for (uint32_t b : bits) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(b >> (8 * i)));
-    }
-    return bytes;
-}
+using test::BigEndian16;
+using test::Bytes;
+using test::BytesOf;
+using test::Concat;
+using test::LittleEndian16;
+using test::LittleEndian32;
 
 class ExportedFile : public testing::Test {
 protected:
@@ -50,76 +34,82 @@ protected:
         EXPECT_EQ(path.rfind(sandbox.ExchangeFolder() + "\\", 0), 0u) << path;
         return test::ReadFileBytes(path);
     }
-    // A float sample given by its bits, which a conversion through double could change.
-    void SetFloatBits(int32_t row, int32_t column, int plane, uint32_t bits) {
-        const size_t index = (static_cast<size_t>(row) * host.record.imageColumns + column) * host.record.planes + plane;
-        std::memcpy(host.image.data() + 4 * index, &bits, 4);
-    }
 
     test::ExportSandbox sandbox;
     test::FakeHost host;
 };
 
-TEST_F(ExportedFile, OnePixelOfEightBitRgb) {
-    host.SetImage(host::kModeRgb, 8, 3, 1, 1);
-    host.SetSample(0, 0, 0, 255);
-    host.SetSample(0, 0, 1, 0);
-    host.SetSample(0, 0, 2, 128);
-    EXPECT_EQ(Export(), (Bytes{0x50, 0x36, 0x0A, 0x31, 0x0A, 0x31, 0x0A, 0x36, 0x35, 0x35, 0x33, 0x35, 0x0A,
-                               0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80}));
+// An image as the host holds it (planes interleaved per pixel, little-endian
+// samples) and the file its export must give.
+struct FileCase {
+    const char* name;
+    int16_t mode;
+    int16_t depth;
+    int16_t planes;
+    int32_t rows;
+    int32_t columns;
+    Bytes image;
+    Bytes file;
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
+class ExportedFileOf : public ExportedFile, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(ExportedFileOf, HostSamplesBecomeTheseBytes) {
+    const FileCase& c = GetParam();
+    host.SetImage(c.mode, c.depth, c.planes, c.rows, c.columns);
+    ASSERT_EQ(c.image.size(), host.image.size()) << "the table's image does not fit its size";
+    host.image = c.image;
+    EXPECT_EQ(Export(), c.file);
+    // Every plane is asked for, the extra ones too, and left out of the file.
+    ASSERT_FALSE(host.requests.empty());
+    EXPECT_EQ(host.requests.at(0).loPlane, 0);
+    EXPECT_EQ(host.requests.at(0).hiPlane, c.planes - 1);
 }
 
-TEST_F(ExportedFile, TwoPixelsOfFloatGray) {
-    host.SetImage(host::kModeGray32, 32, 1, 1, 2);
-    host.SetSample(0, 0, 0, 1.5);
-    host.SetSample(0, 1, 0, -0.25);
-    EXPECT_EQ(Export(), (Bytes{0x50, 0x46, 0x0A, 0x32, 0x0A, 0x31, 0x0A, 0x2D, 0x31, 0x2E, 0x30, 0x30, 0x30, 0x30,
-                               0x0A, 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0xC0, 0x3F,
-                               0x00, 0x00, 0x80, 0xBE, 0x00, 0x00, 0x80, 0xBE, 0x00, 0x00, 0x80, 0xBE}));
-}
+// Quiet and signalling NaNs with payloads, both infinities, negative zero, the
+// smallest denormal and values outside 0..1 reach the file bit for bit.
+const std::vector<uint32_t> kOddFloats = {0x40200000, 0xC0A00000, 0x7F800000, 0xFF800000, 0x7FC00000,
+                                          0x7F800001, 0xFFC0BEEF, 0x80000000, 0x00000001};
 
-TEST_F(ExportedFile, RgbWithAnExtraChannelLeavesItOut) {
-    host.SetImage(host::kModeRgb, 8, 4, 1, 2);
-    const uint8_t samples[8] = {0x01, 0x02, 0x03, 0xAA, 0xFE, 0x80, 0x7F, 0x55};
-    std::memcpy(host.image.data(), samples, sizeof samples);
-    EXPECT_EQ(Export(), Concat(BytesOf("P6\n2\n1\n65535\n"), Bytes{0x01, 0x01, 0x02, 0x02, 0x03, 0x03, 0xFE, 0xFE,
-                                                                   0x80, 0x80, 0x7F, 0x7F}));
-    EXPECT_EQ(host.requests.at(0).hiPlane, 3);
-}
-
-TEST_F(ExportedFile, GrayWithAnExtraChannelRepeatsTheGray) {
-    host.SetImage(host::kModeGray, 8, 2, 1, 2);
-    const uint8_t samples[4] = {0xFF, 0x11, 0x40, 0xFF};
-    std::memcpy(host.image.data(), samples, sizeof samples);
-    EXPECT_EQ(Export(), Concat(BytesOf("P6\n2\n1\n65535\n"), Concat(Bytes(6, 0xFF), Bytes(6, 0x40))));
-}
-
-TEST_F(ExportedFile, SixteenBitGrayIsScaledToTheFullRange) {
-    const std::vector<uint16_t> host16 = {0, 1, 2, 16384, 32767, 32768, 40000, 65535};
-    const std::vector<uint16_t> file16 = {0, 1, 3, 32767, 65533, 65535, 65535, 65535};
-    host.SetImage(host::kModeGray16, 16, 1, 1, 8);
-    for (int32_t x = 0; x < 8; ++x) host.SetSample(0, x, 0, host16[x]);
-    std::vector<uint16_t> samples;
-    for (uint16_t v : file16) samples.insert(samples.end(), {v, v, v});
-    EXPECT_EQ(Export(), Concat(BytesOf("P6\n8\n1\n65535\n"), BigEndian(samples)));
-}
-
-TEST_F(ExportedFile, SixteenBitRgbIsScaledToTheFullRange) {
-    host.SetImage(host::kModeRgb16, 16, 3, 1, 3);
-    const uint16_t samples[9] = {0, 1, 2, 16384, 32767, 32768, 40000, 65535, 0};
-    std::memcpy(host.image.data(), samples, sizeof samples);
-    EXPECT_EQ(Export(), Concat(BytesOf("P6\n3\n1\n65535\n"),
-                               BigEndian({0, 1, 3, 32767, 65533, 65535, 65535, 65535, 0})));
-}
-
-TEST_F(ExportedFile, FloatsPassBitForBit) {
-    // Outside 0..1, both infinities, quiet and signalling NaNs with payloads, negative zero.
-    const std::vector<uint32_t> bits = {0x40200000, 0xC0A00000, 0x7F800000, 0xFF800000, 0x7FC00000,
-                                        0x7F800001, 0xFFC0BEEF, 0x80000000, 0x00000001};
-    host.SetImage(host::kModeRgb32, 32, 3, 1, 3);
-    for (int i = 0; i < 9; ++i) SetFloatBits(0, i / 3, i % 3, bits[i]);
-    EXPECT_EQ(Export(), Concat(BytesOf("PF\n3\n1\n-1.0000\n"), LittleEndian(bits)));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ExportedFileOf,
+    testing::Values(
+        FileCase{"OnePixelOfEightBitRgb", host::kModeRgb, 8, 3, 1, 1, Bytes{255, 0, 128},
+                 Bytes{0x50, 0x36, 0x0A, 0x31, 0x0A, 0x31, 0x0A, 0x36, 0x35, 0x35, 0x33, 0x35, 0x0A,
+                       0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80}},
+        FileCase{"TwoPixelsOfFloatGray", host::kModeGray32, 32, 1, 1, 2, LittleEndian32({0x3FC00000, 0xBE800000}),
+                 Bytes{0x50, 0x46, 0x0A, 0x32, 0x0A, 0x31, 0x0A, 0x2D, 0x31, 0x2E, 0x30, 0x30, 0x30, 0x30,
+                       0x0A, 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0xC0, 0x3F,
+                       0x00, 0x00, 0x80, 0xBE, 0x00, 0x00, 0x80, 0xBE, 0x00, 0x00, 0x80, 0xBE}},
+        FileCase{"RgbWithAnExtraChannelLeavesItOut", host::kModeRgb, 8, 4, 1, 2,
+                 Bytes{0x01, 0x02, 0x03, 0xAA, 0xFE, 0x80, 0x7F, 0x55},
+                 Concat(BytesOf("P6\n2\n1\n65535\n"),
+                        Bytes{0x01, 0x01, 0x02, 0x02, 0x03, 0x03, 0xFE, 0xFE, 0x80, 0x80, 0x7F, 0x7F})},
+        FileCase{"GrayWithAnExtraChannelRepeatsTheGray", host::kModeGray, 8, 2, 1, 2, Bytes{0xFF, 0x11, 0x40, 0xFF},
+                 Concat(BytesOf("P6\n2\n1\n65535\n"),
+                        Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40})},
+        FileCase{"SixteenBitGrayIsScaledToTheFullRange", host::kModeGray16, 16, 1, 1, 8,
+                 LittleEndian16({0, 1, 2, 16384, 32767, 32768, 40000, 65535}),
+                 Concat(BytesOf("P6\n8\n1\n65535\n"),
+                        BigEndian16({0, 0, 0, 1, 1, 1, 3, 3, 3, 32767, 32767, 32767, 65533, 65533, 65533,
+                                     65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535}))},
+        FileCase{"SixteenBitRgbIsScaledToTheFullRange", host::kModeRgb16, 16, 3, 1, 3,
+                 LittleEndian16({0, 1, 2, 16384, 32767, 32768, 40000, 65535, 0}),
+                 Concat(BytesOf("P6\n3\n1\n65535\n"),
+                        BigEndian16({0, 1, 3, 32767, 65533, 65535, 65535, 65535, 0}))},
+        FileCase{"SixteenBitRgbWithAnExtraChannelLeavesItOut", host::kModeRgb16, 16, 4, 1, 2,
+                 LittleEndian16({256, 2, 16384, 65535, 32768, 1, 0, 7}),
+                 Concat(BytesOf("P6\n2\n1\n65535\n"), BigEndian16({511, 3, 32767, 65535, 1, 0}))},
+        FileCase{"FloatsPassBitForBit", host::kModeRgb32, 32, 3, 1, 3, LittleEndian32(kOddFloats),
+                 Concat(BytesOf("PF\n3\n1\n-1.0000\n"), LittleEndian32(kOddFloats))},
+        FileCase{"FloatRgbWithAnExtraChannelLeavesItOut", host::kModeRgb32, 32, 4, 1, 2,
+                 LittleEndian32({0x3F800000, 0x7FC00001, 0x80000000, 0x40400000,
+                                 0xBF000000, 0x00000001, 0x7F800000, 0xFFFFFFFF}),
+                 Concat(BytesOf("PF\n2\n1\n-1.0000\n"),
+                        LittleEndian32({0x3F800000, 0x7FC00001, 0x80000000, 0xBF000000, 0x00000001, 0x7F800000}))}),
+    [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 // Three rows of three chunks each (seven planes: 4285 pixels a chunk) make one
 // stream with nothing between rows or chunks.

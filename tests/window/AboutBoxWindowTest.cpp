@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include "host/HostInterface.h"
-#include "plugin/DialogPlacement.h"
 #include "window/LoadedModule.h"
 #include "window/WindowDriver.h"
 
@@ -59,10 +58,18 @@ struct OpenCase {
     const char* name;
     const char* module;
     const char* version;
-    RECT owner;  // left, top, width, height
+    RECT owner;   // left, top, width, height
+    RECT client;  // the owner's client area on screen, as Wine's frame leaves it
+    RECT dialog;  // where the box must be: left, top, right, bottom
 };
 
 void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
+
+// A rectangle as "left, top - right, bottom", so that a mismatch reads at a glance.
+std::string RectText(const RECT& r) {
+    return std::to_string(r.left) + ", " + std::to_string(r.top) + " - " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom);
+}
 
 class AboutBoxOpens : public testing::TestWithParam<OpenCase> {};
 
@@ -92,24 +99,25 @@ TEST_P(AboutBoxOpens, CentredOverItsOwnerWithTheAboutText) {
     EXPECT_FALSE(seen.cancelEnabled);
     EXPECT_TRUE(seen.screenshot);
 
-    // Where the placement arithmetic puts it over the owner's client area; the
-    // dialog has no system menu, so the shift is a caption button less a third.
+    // The owner's frame as Wine draws it, then where the box must stand over it.
     const RECT client = owner.ClientOnScreen();
-    int32_t shift = GetSystemMetrics(SM_CXSIZE);
-    shift -= shift / 3;
-    const int32_t width = seen.rect.right - seen.rect.left;
-    const int32_t height = seen.rect.bottom - seen.rect.top;
-    const ScreenPoint expected = PlaceDialog(ScreenRect{client.left, client.top, client.right, client.bottom}, width,
-                                             height, shift, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    EXPECT_EQ(seen.rect.left, expected.x);
-    EXPECT_EQ(seen.rect.top, expected.y);
+    EXPECT_EQ(RectText(client), RectText(c.client)) << "the owner's client area moved; the box's place follows it";
+    EXPECT_EQ(RectText(seen.rect), RectText(c.dialog));
 }
 
+// The box is 356 x 188 on this display; the shift left is 12 (a caption button of
+// 18 less a third). Over a large owner it is centred less the shift and a third of
+// the free height down: x = (632 - 356) / 2 + 204 - 12, y = (453 - 188) / 3 + 173.
+// Over a small one nothing is free: its client corner less the shift. Near the
+// corner it is pushed back inside the 1280 x 1024 screen.
 INSTANTIATE_TEST_SUITE_P(
     About, AboutBoxOpens,
-    testing::Values(OpenCase{"OverALargeOwner", "Kelvane4_PH6_x64", "v1.61", {200, 150, 640, 480}},
-                    OpenCase{"OverASmallOwner", "Kelvane4_PH6_x64", "v1.61", {400, 300, 160, 100}},
-                    OpenCase{"NearTheScreenCorner", "Kelvane4_PH7_x64", "v1.71", {1150, 950, 200, 120}}),
+    testing::Values(OpenCase{"OverALargeOwner", "Kelvane4_PH6_x64", "v1.61", {200, 150, 640, 480},
+                             {204, 173, 836, 626}, {330, 261, 686, 449}},
+                    OpenCase{"OverASmallOwner", "Kelvane4_PH6_x64", "v1.61", {400, 300, 160, 100},
+                             {404, 323, 556, 396}, {392, 323, 748, 511}},
+                    OpenCase{"NearTheScreenCorner", "Kelvane4_PH7_x64", "v1.71", {1150, 950, 200, 120},
+                             {1154, 973, 1346, 1066}, {924, 836, 1280, 1024}}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 // ---- closing ----
