@@ -103,6 +103,9 @@ EOT
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 user="kelvane package $$"
 profile="$build/wineprefix/drive_c/users/$user"
+# A prefix that Wine makes on a first run keeps that run's user as its own; make it,
+# if it is missing, with the ordinary user rather than this check's.
+"$build/wine-run" cmd /c exit </dev/null >/dev/null 2>&1
 trap 'rm -rf "$work" "$profile"' EXIT
 app="$work/app"
 mkdir -p "$app" "$profile/$KELVANE_SETTINGS_FOLDER"
