@@ -64,6 +64,9 @@ unzip -q "$zip" -d "$unpacked"
 (cd "$unpacked" && sha256sum --strict -c SHA256SUMS) || fail "sha256sum -c failed"
 for module in Kelvane4_PH6_x64 Kelvane4_PH7_x64; do
   cmp "$unpacked/$module.8be" "$build/modules/$module.8be" || fail "$module.8be is not the module the tests ran"
+  # A link time in the module would make every build, and so every package, differ.
+  stamp="$(x86_64-w64-mingw32-objdump -p "$unpacked/$module.8be" | sed -n 's/^Time\/Date\t\+//p')"
+  [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fail "$module.8be carries the link time $stamp"
 done
 
 # Text for Windows: every line ended by CR LF, no line without one, every placeholder filled.
