@@ -31,7 +31,7 @@ make_package "$work/first"
 sleep 2
 (
   umask 077
-  export TZ=Pacific/Chatham
+  export TZ='<+1245>-12:45'  # a time zone that needs no time zone data
   make_package "$work/second"
 )
 source "$build/shared-names.sh"
