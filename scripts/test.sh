@@ -15,6 +15,8 @@ status=0
 unset DISPLAY
 wine_session_start "$build/wineprefix"
 ctest --test-dir "$build" -LE window --output-on-failure -j "$(nproc)" || status=1
+# The release package, made twice and used from where a user unpacks it.
+KELVANE_BUILD_DIR="$build" "$root/tests/package/check-package.sh" || status=1
 wine_session_stop
 
 # Window tests on a virtual display. Their wineserver starts inside xvfb-run, so

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The release package as a user gets it. scripts/package.sh runs twice into folders
+# of this check's own, the second time 2 s later, in another time zone and with
+# another umask, and the two zips must be the same bytes. One is unpacked into a
+# fresh folder: exactly the package's files, their sums, the modules as built, the
+# Windows text files; then the host simulator loads each unpacked module under Wine
+# and exports through it, with the example settings file pointed at the companion
+# stand-in.
+#
+#   tests/package/check-package.sh
+#
+# scripts/test.sh runs it inside its Wine session of the build's prefix.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${KELVANE_BUILD_DIR:-$root/build}"
+
+fail() {
+  echo "FAIL (package): $*" >&2
+  exit 1
+}
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+make_package() {
+  KELVANE_BUILD_DIR="$build" KELVANE_DIST_DIR="$1" "$root/scripts/package.sh" >"$1.log" 2>&1 || {
+    cat "$1.log" >&2
+    fail "scripts/package.sh failed"
+  }
+}
+make_package "$work/first"
+sleep 2
+(
+  umask 077
+  export TZ='<+1245>-12:45'  # a time zone that needs no time zone data
+  make_package "$work/second"
+)
+source "$build/shared-names.sh"
+source "$build/package/package-info.sh"
+
+zip_name="$(ls "$work/first")"
+[[ "$zip_name" =~ ^Kelvane4-([0-9]+\.[0-9]+\.[0-9]+)-win64\.zip$ ]] || fail "the zip is named $zip_name"
+[ "${BASH_REMATCH[1]}" = "$KELVANE_PACKAGE_VERSION" ] ||
+  fail "the zip's name carries ${BASH_REMATCH[1]}, the build's version is $KELVANE_PACKAGE_VERSION"
+zip="$work/first/$zip_name"
+cmp "$zip" "$work/second/$zip_name" || fail "two runs on the same commit gave different zips"
+echo "package: two runs gave the same $(stat -c %s "$zip") bytes of $zip_name"
+
+# Exactly these files, in this order, and nothing of the tests, the simulator or the stand-in.
+entries='INSTALL.txt
+Kelvane4_PH6_x64.8be
+Kelvane4_PH7_x64.8be
+Plugin.ini.example
+SHA256SUMS'
+[ "$(unzip -Z1 "$zip")" = "$entries" ] || fail "the zip holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
+unpacked="$work/unpacked"
+mkdir "$unpacked"
+unzip -q "$zip" -d "$unpacked"
+[ "$(cd "$unpacked" && find . -mindepth 1 -printf '%P\n' | sort)" = "$(sort <<<"$entries")" ] ||
+  fail "unpacked: $(cd "$unpacked" && find . -mindepth 1 -printf '%P ')"
+
+# A sum for every other file, and each one right.
+[ "$(sed 's/^[0-9a-f]\{64\}  //' "$unpacked/SHA256SUMS" | sort)" = "$(grep -vx SHA256SUMS <<<"$entries" | sort)" ] ||
+  fail "SHA256SUMS does not list every other file: $(cat "$unpacked/SHA256SUMS")"
+(cd "$unpacked" && sha256sum --strict -c SHA256SUMS) || fail "sha256sum -c failed"
+for module in Kelvane4_PH6_x64 Kelvane4_PH7_x64; do
+  cmp "$unpacked/$module.8be" "$build/modules/$module.8be" || fail "$module.8be is not the module the tests ran"
+  # A link time in the module would make every build, and so every package, differ.
+  stamp="$(x86_64-w64-mingw32-objdump -p "$unpacked/$module.8be" | sed -n 's/^Time\/Date\t\+//p')"
+  [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fail "$module.8be carries the link time $stamp"
+done
+
+# Text for Windows: every line ended by CR LF, no line without one, every placeholder filled.
+for text in INSTALL.txt Plugin.ini.example; do
+  perl -0777 -ne 'exit(/\r(?!\n)|(?<!\r)\n/ || !/\r\n\z/)' "$unpacked/$text" ||
+    fail "$text: a line end other than CR LF, or no CR LF at its end"
+  ! grep -n '@' "$unpacked/$text" || fail "$text: a placeholder left"
+done
+perl -0777 -ne 'exit(!/\A\[General\]\r\nApplicationPath=[A-Za-z]:\\[^\r\n]*[^\\\r\n]\r\n\z/)' \
+  "$unpacked/Plugin.ini.example" || fail "Plugin.ini.example: $(od -c "$unpacked/Plugin.ini.example")"
+
+# What the guide must tell a user, each on one line: which module for which host
+# generation, the plug-in folder and the restart, the settings file, the export folder,
+# the companion, the two errors to look into.
+guide="$(tr -d '\r' <"$unpacked/INSTALL.txt")"
+while IFS='|' read -r first second; do
+  grep -F -- "$first" <<<"$guide" | grep -qF -- "$second" || fail "INSTALL.txt has no line with \"$first\" and \"$second\""
+done <<EOT
+$KELVANE_PACKAGE_VERSION|Adobe Photoshop
+Kelvane4_PH6_x64.8be|earlier generation
+Kelvane4_PH7_x64.8be|later generation
+Plug-ins|C:\\Program Files\\Adobe\\
+Start Adobe Photoshop again|starts
+%USERPROFILE%\\$KELVANE_SETTINGS_FOLDER\\$KELVANE_SETTINGS_FILE|the file is
+ApplicationPath=C:\\|ApplicationPath=C:\\
+%TEMP%\\$KELVANE_EXCHANGE_FOLDER|%TEMP%
+deletes the files|deletes the files
+$KELVANE_COMPANION_FILE|holds
+-30901|could not be started
+-30201|not supported
+EOT
+
+# Each unpacked module in the host simulator, to the companion's start: the example
+# settings file with only its folder changed to one that holds the stand-in, in the
+# profile of a Wine user of this check's own (Wine takes the user name from USER).
+# Z:\ is the Linux root under Wine.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+user="kelvane package $$"
+profile="$build/wineprefix/drive_c/users/$user"
+# A prefix that Wine makes on a first run keeps that run's user as its own; make it,
+# if it is missing, with the ordinary user rather than this check's.
+"$build/wine-run" cmd /c exit </dev/null >/dev/null 2>&1
+trap 'rm -rf "$work" "$profile"' EXIT
+app="$work/app"
+mkdir -p "$app" "$profile/$KELVANE_SETTINGS_FOLDER"
+cp "$build/tools/companion-standin/$KELVANE_COMPANION_FILE" "$app/"
+settings="$profile/$KELVANE_SETTINGS_FOLDER/$KELVANE_SETTINGS_FILE"
+folder="$(windows_path "$app")" perl -pe 's/^(ApplicationPath=).*(\r\n)\z/$1$ENV{folder}$2/' \
+  "$unpacked/Plugin.ini.example" >"$settings"
+grep -qF "ApplicationPath=$(windows_path "$app")" "$settings" || fail "the settings file: $(cat "$settings")"
+
+log="$app/received.log"
+for module in Kelvane4_PH6_x64 Kelvane4_PH7_x64; do
+  temp="$work/temp-$module"
+  mkdir "$temp"
+  rm -f "$log"
+  status=0
+  USER="$user" "$build/wine-run" "$build/tools/kelvane4-host.exe" --synthetic 64x8 --temp "$(windows_path "$temp")" \
+    "$(windows_path "$unpacked/$module.8be")" >"$work/host.out" 2>&1 </dev/null || status=$?
+  sed -i 's/\r$//' "$work/host.out"
+  if [ "$status" -ne 0 ] || ! grep -qx 'result    0 (success)' "$work/host.out"; then
+    cat "$work/host.out" >&2
+    fail "the export through the unpacked $module.8be ended with status $status"
+  fi
+  for _ in $(seq 300); do
+    grep -qx end "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -qx end "$log" 2>/dev/null || fail "$module: the stand-in left no complete record"
+  exported="$temp/$KELVANE_EXCHANGE_FOLDER/TestChart.ppm"
+  [ "$(sed -n 's/^file //p' "$log")" = "$(windows_path "$exported")" ] || fail "$module: the stand-in got $(sed -n 's/^file //p' "$log")"
+  [ "$(sed -n 's/^verdict //p' "$log")" = ok ] || fail "$module: the stand-in's verdict: $(cat "$log")"
+  # netpbm's reading of the file.
+  [ "$(pamfile "$exported")" = "$exported:	PPM raw, 64 by 8  maxval 65535" ] || fail "$module: $(pamfile "$exported")"
+  echo "package: the unpacked $module.8be exported TestChart.ppm (64 x 8) and started the stand-in: verdict ok"
+done
