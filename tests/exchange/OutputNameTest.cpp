@@ -231,4 +231,68 @@ TEST(FitOutputPath, FailsWhenNotEvenOneStemCharacterFits) {
     EXPECT_EQ(path, "");
 }
 
+// Windows opens the device of a reserved name whatever extension follows. The folder
+// "C:\x" and its backslash take 5 characters, the extension 4: a limit of 12 leaves
+// room for a three-character stem.
+struct DeviceCase {
+    const char* name;
+    const char* fileName;
+    size_t limit;
+    const char* expected;  // the file name in the path; null: no path
+};
+
+class DeviceNames : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(DeviceNames, GetAMarkAfterTheStem) {
+    const DeviceCase& c = GetParam();
+    std::string path = "left from an earlier call";
+    EXPECT_EQ(FitOutputPath("C:\\x", c.fileName, c.limit, path), c.expected != nullptr);
+    EXPECT_EQ(path, c.expected != nullptr ? std::string("C:\\x\\") + c.expected : std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reserved, DeviceNames,
+    testing::Values(DeviceCase{"Nul", "NUL.ppm", kLimit, "NUL_.ppm"},
+                    DeviceCase{"NulLowerCase", "nul.ppm", kLimit, "nul_.ppm"},
+                    DeviceCase{"Con", "CON.ppm", kLimit, "CON_.ppm"},
+                    DeviceCase{"Prn", "PRN.ppm", kLimit, "PRN_.ppm"},
+                    DeviceCase{"AuxFloat", "aux.pfm", kLimit, "aux_.pfm"},
+                    DeviceCase{"Com0", "COM0.ppm", kLimit, "COM0_.ppm"},
+                    DeviceCase{"Com1MixedCase", "Com1.ppm", kLimit, "Com1_.ppm"},
+                    DeviceCase{"Com9", "com9.pfm", kLimit, "com9_.pfm"},
+                    DeviceCase{"Lpt0", "LPT0.ppm", kLimit, "LPT0_.ppm"},
+                    DeviceCase{"Lpt3", "lpt3.ppm", kLimit, "lpt3_.ppm"},
+                    DeviceCase{"Lpt9", "LPT9.ppm", kLimit, "LPT9_.ppm"},
+                    DeviceCase{"NoExtension", "NUL", kLimit, "NUL_"}),
+    [](const testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
+
+// Names that only begin or end like a device, or come close to one, are ordinary files.
+INSTANTIATE_TEST_SUITE_P(
+    Ordinary, DeviceNames,
+    testing::Values(DeviceCase{"Null", "NULL.ppm", kLimit, "NULL.ppm"},
+                    DeviceCase{"Com10", "COM10.ppm", kLimit, "COM10.ppm"},
+                    DeviceCase{"Console", "CONSOLE.ppm", kLimit, "CONSOLE.ppm"},
+                    DeviceCase{"EndsLikeOne", "my_nul.ppm", kLimit, "my_nul.ppm"},
+                    DeviceCase{"ComWithoutDigit", "COM.ppm", kLimit, "COM.ppm"},
+                    DeviceCase{"ComWithALetter", "COMA.ppm", kLimit, "COMA.ppm"},
+                    DeviceCase{"LptWithAMark", "LPT_.ppm", kLimit, "LPT_.ppm"},
+                    DeviceCase{"AlreadyMarked", "NUL_.ppm", kLimit, "NUL_.ppm"},
+                    DeviceCase{"TwoLetters", "NU.ppm", kLimit, "NU.ppm"}),
+    [](const testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
+
+// The mark is looked for after the stem was shortened, and takes the stem's last
+// place when the path is full.
+INSTANTIATE_TEST_SUITE_P(
+    Fitted, DeviceNames,
+    testing::Values(DeviceCase{"RoomForTheMark", "CON.ppm", 13, "CON_.ppm"},
+                    DeviceCase{"NoRoomForTheMark", "CON.ppm", 12, "CO_.ppm"},
+                    DeviceCase{"FourLettersNoRoom", "COM1.ppm", 13, "COM_.ppm"},
+                    DeviceCase{"ShortenedToADevice", "AUXILIARY.ppm", 12, "AU_.ppm"},
+                    DeviceCase{"ShortenedToADeviceWithADigit", "Lpt1x.pfm", 13, "Lpt_.pfm"},
+                    DeviceCase{"ShortenedPastADevice", "AUXILIARY.ppm", 13, "AUXI.ppm"},
+                    DeviceCase{"ShortenedBelowADevice", "NULL.ppm", 11, "NU.ppm"},
+                    DeviceCase{"OneCharacterLeft", "CON.ppm", 10, "C.ppm"},
+                    DeviceCase{"NoStemFits", "CON.ppm", 9, nullptr}),
+    [](const testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -282,6 +282,23 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Gray32", host::kModeGray32, 32, 1, 3, 10001, "depth.tif", "depth.pfm"}),
     [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
+// Windows opens the device of such a name whatever extension follows: the file
+// gets a mark after its stem, or the image would go nowhere.
+INSTANTIATE_TEST_SUITE_P(
+    DeviceNames, CompleteExport,
+    testing::Values(KindCase{"Nul", host::kModeRgb, 8, 3, 2, 3, "NUL.tif", "NUL_.ppm"},
+                    KindCase{"NulLowerCase", host::kModeRgb, 8, 3, 2, 3, "nul.psd", "nul_.ppm"},
+                    KindCase{"Com1", host::kModeGray16, 16, 1, 2, 3, "Com1.tif", "Com1_.ppm"},
+                    KindCase{"Aux", host::kModeRgb32, 32, 3, 2, 3, "aux.psb", "aux_.pfm"},
+                    KindCase{"Con", host::kModeRgb, 8, 3, 2, 3, "CON.tif", "CON_.ppm"},
+                    KindCase{"Prn", host::kModeRgb, 8, 3, 2, 3, "PRN.png", "PRN_.ppm"},
+                    KindCase{"Lpt9WithoutExtension", host::kModeRgb, 8, 3, 2, 3, "LPT9", "LPT9_.ppm"},
+                    KindCase{"Lpt3InAFolder", host::kModeRgb, 8, 3, 2, 3, "C:\\work\\lpt3.psd", "lpt3_.ppm"},
+                    // Only the whole stem counts.
+                    KindCase{"Null", host::kModeRgb, 8, 3, 2, 3, "NULL.tif", "NULL.ppm"},
+                    KindCase{"Com10", host::kModeRgb, 8, 3, 2, 3, "COM10.tif", "COM10.ppm"}),
+    [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
 // ---- Failed Starts -------------------------------------------------------------
 
 constexpr int32_t kNoFile = -1;
@@ -413,11 +430,14 @@ TEST_F(StartTest, AFullDiskStopsAtTheHeader) {
 
 struct LongPathCase {
     const char* name;
-    size_t tmpLength;  // characters of TMP, without a trailing backslash
-    const char* file;  // the name opened in the exchange folder; null when none fits
+    size_t tmpLength;      // characters of TMP, without a trailing backslash
+    const char* document;  // the host's document name
+    const char* file;      // the name opened in the exchange folder; null when none fits
 };
 
 class LongPath : public StartTest, public testing::WithParamInterface<LongPathCase> {};
+
+constexpr const char* kLongName = "a long document name.tif";
 
 // "a long document name.tif" gives "a_long_document_name.ppm"; the exchange file's
 // path is TMP, "\ZivazudUrovav\" (15 characters) and that name. When the whole is
@@ -431,7 +451,7 @@ TEST_P(LongPath, ShortensTheStemToFitOrFails) {
     const std::string exchange = tmp + "\\ZivazudUrovav";
     host.SetImage(host::kModeRgb, 8, 3, 2, 3);
     FillImage(host);
-    host.SetDocumentName("a long document name.tif");
+    host.SetDocumentName(c.document);
 
     if (c.file == nullptr) {
         EXPECT_EQ(RunStart(), -50);
@@ -458,12 +478,16 @@ TEST_P(LongPath, ShortensTheStemToFitOrFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongPath,
-                         testing::Values(LongPathCase{"Fits259", 220, "a_long_document_name.ppm"},
-                                         LongPathCase{"OneOver", 221, "a_long_document_nam.ppm"},
-                                         LongPathCase{"RoomForOneCharacter", 239, "a.ppm"},
-                                         LongPathCase{"NoRoomForAStem", 240, nullptr},
+                         testing::Values(LongPathCase{"Fits259", 220, kLongName, "a_long_document_name.ppm"},
+                                         LongPathCase{"OneOver", 221, kLongName, "a_long_document_nam.ppm"},
+                                         LongPathCase{"RoomForOneCharacter", 239, kLongName, "a.ppm"},
+                                         LongPathCase{"NoRoomForAStem", 240, kLongName, nullptr},
                                          // The folder and its backslash alone take 259 characters.
-                                         LongPathCase{"FolderFillsTheLimit", 244, nullptr}),
+                                         LongPathCase{"FolderFillsTheLimit", 244, kLongName, nullptr},
+                                         // Room for three stem characters: a device name's mark takes the last.
+                                         LongPathCase{"DeviceNameWithoutRoomForItsMark", 237, "CON.tif", "CO_.ppm"},
+                                         LongPathCase{"ShortenedToADeviceName", 237, "Auxiliary.tif", "Au_.ppm"},
+                                         LongPathCase{"DeviceNameWithRoomForItsMark", 236, "CON.tif", "CON_.ppm"}),
                          [](const testing::TestParamInfo<LongPathCase>& info) { return std::string(info.param.name); });
 
 // ---- Export after export -------------------------------------------------------
