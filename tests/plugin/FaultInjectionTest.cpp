@@ -452,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A host that answers a request badly --------------------------------------------
 
-enum class Reply { Code, NullData, StrideShort, StrideZero };
+enum class Reply { Code, NullData, StrideShort, StrideZero, StrideNegative, StrideMostNegative };
 
 struct ReplyCase {
     const char* name;
@@ -473,6 +473,8 @@ TEST_P(BadReply, GivesItsCodeAfterTheRowsBefore) {
         if (c.reply == Reply::NullData) host_.record.data = nullptr;
         if (c.reply == Reply::StrideShort) host_.record.rowBytes -= 1;
         if (c.reply == Reply::StrideZero) host_.record.rowBytes = 0;
+        if (c.reply == Reply::StrideNegative) host_.record.rowBytes = -host_.record.rowBytes;
+        if (c.reply == Reply::StrideMostNegative) host_.record.rowBytes = INT32_MIN;
         return served;
     };
     EXPECT_EQ(Export(), c.expected);
@@ -501,6 +503,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyCase{"StrideOneByteShort", 1, Reply::StrideShort, 0, kParamErr},
                     // No bytes at all is a programming error of the converter's caller.
                     ReplyCase{"StrideZero", 1, Reply::StrideZero, 0, kInternalError},
+                    // A negative stride makes no bytes available: too few, whatever the data.
+                    ReplyCase{"StrideNegative", 1, Reply::StrideNegative, 0, kParamErr},
+                    ReplyCase{"StrideMostNegative", 0, Reply::StrideMostNegative, 0, kParamErr},
                     ReplyCase{"MemFull", 0, Reply::Code, kMemFullErr, kMemFullErr},
                     ReplyCase{"MinusOne", 1, Reply::Code, -1, -1},
                     ReplyCase{"MostNegative", 2, Reply::Code, INT16_MIN, INT16_MIN},
