@@ -136,7 +136,8 @@ TEST(PluginMain, TheStateRecordsThisCallsResultAndRecord) {
 }
 
 TEST(PluginMain, FallsBackToGlobalMemoryWithoutUsableHandleProcedures) {
-    for (HandleMode mode : {HandleMode::Missing, HandleMode::WrongVersion, HandleMode::TooFewEntries}) {
+    for (HandleMode mode : {HandleMode::Missing, HandleMode::WrongVersion, HandleMode::TooFewEntries,
+                            HandleMode::LockMissing, HandleMode::UnlockMissing}) {
         FakeHost host;
         host.SetHandleMode(mode);
         EXPECT_EQ(host.Call(host::kSelectorPrepare), 0);
@@ -148,6 +149,7 @@ TEST(PluginMain, FallsBackToGlobalMemoryWithoutUsableHandleProcedures) {
         EXPECT_EQ(host.StateBlock<ExportState>().outputFile, -1);
         // Global memory is unlocked after each call.
         EXPECT_EQ(GlobalFlags(reinterpret_cast<HGLOBAL>(host.data)) & GMEM_LOCKCOUNT, 0u);
+        EXPECT_EQ(host.lockCalls + host.unlockCalls, 0) << "the host's procedures were used";
     }
 }
 

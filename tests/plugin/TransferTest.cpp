@@ -53,6 +53,9 @@ TEST_P(Chunking, CutsEachRowIntoOneRowHighRequests) {
     const ChunkCase& c = GetParam();
     const int32_t rows = 2;
     host.SetImage(c.mode, 8, c.planes, rows, c.columns);
+    // Planes left over from some earlier request; every request sets both afresh.
+    host.record.loPlane = 2;
+    host.record.hiPlane = 1;
     ASSERT_EQ(harness.Run(path), 0);
     ASSERT_EQ(host.requests.size(), rows * c.chunksPerRow);
     for (size_t i = 0; i < host.requests.size(); ++i) {

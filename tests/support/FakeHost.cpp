@@ -133,10 +133,12 @@ FakeHost::~FakeHost() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-int16_t FakeHost::Call(int16_t selector) {
+int16_t FakeHost::Call(int16_t selector) { return CallWith(selector, record, result); }
+
+int16_t FakeHost::CallWith(int16_t selector, host::ExportRecord& otherRecord, int16_t& otherResult) {
     gCurrent = this;
-    PluginMain(selector, &record, &data, &result);
-    return result;
+    PluginMain(selector, &otherRecord, &data, &otherResult);
+    return otherResult;
 }
 
 int16_t FakeHost::Export() {
@@ -188,6 +190,8 @@ void FakeHost::SetHandleMode(HandleMode mode) {
     if (mode == HandleMode::Missing) record.handleProcs = nullptr;
     if (mode == HandleMode::WrongVersion) procs.version = 2;
     if (mode == HandleMode::TooFewEntries) procs.count = 7;
+    if (mode == HandleMode::LockMissing) procs.lock = nullptr;
+    if (mode == HandleMode::UnlockMissing) procs.unlock = nullptr;
 }
 
 int16_t FakeHost::ServeRequest() {
