@@ -144,13 +144,14 @@ protected:
         return code;
     }
 
-    // After an export that failed: the state holds no file and no converter, the
-    // request is empty, the process holds what it held before, and nothing holds the
-    // output file, which can therefore be deleted at once.
+    // After an export that failed: the state holds no file and no converter and is
+    // unlocked, the request is empty, the process holds what it held before, and
+    // nothing holds the output file, which can therefore be deleted at once.
     void ExpectNothingHeld() {
         const auto state = host_.StateBlock<ExportState>();
         EXPECT_EQ(state.outputFile, -1);
         EXPECT_EQ(state.converter, nullptr);
+        EXPECT_EQ(host_.lockedHandles, 0) << "the state block stayed locked";
         const host::Rect32 r = host_.record.theRect32;
         EXPECT_TRUE(r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0)
             << r.top << " " << r.left << " " << r.bottom << " " << r.right;
@@ -367,11 +368,13 @@ std::string PaddedTo(const std::string& app, size_t size) {
     return valid + ";" + std::string(size - valid.size() - 3, 'x') + "\r\n";
 }
 
-std::string WithFillers(const std::string& app, int fillers) {
-    std::string text = "[General]\r\n";
-    for (int i = 0; i < fillers; ++i) text += "Filler" + std::to_string(i) + "=x\r\n";
-    return text + KeyLine(app);
+std::string Fillers(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "Filler" + std::to_string(i) + "=x\r\n";
+    return text;
 }
+
+std::string WithFillers(const std::string& app, int fillers) { return "[General]\r\n" + Fillers(fillers) + KeyLine(app); }
 
 std::string Nul() { return std::string(1, '\0'); }
 
@@ -437,6 +440,9 @@ INSTANTIATE_TEST_SUITE_P(
                      SettingsShape::File},
         SettingsCase{"KeyIsTheSeventeenthEntry", [](const std::string& app) { return WithFillers(app, 15); },
                      kLaunchErr, SettingsShape::File},
+        // Entries past the sixteenth are dropped without harm to those kept.
+        SettingsCase{"KeyIsTheSecondOfSeventeen", [](const std::string& app) { return Settings(app) + Fillers(15); }, 0,
+                     SettingsShape::File},
         SettingsCase{"ValueOf1000Characters",
                      [](const std::string&) { return Settings("C:\\" + std::string(997, 'a')); }, kLaunchErr,
                      SettingsShape::File},

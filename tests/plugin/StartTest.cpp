@@ -170,7 +170,8 @@ public:
 
     // Nothing of the call is left: the descriptor seen during the requests is closed,
     // nobody holds the file (when given), the state holds no file and no converter,
-    // every allocation of the plug-in's is back, and the requested rectangle is empty.
+    // every allocation of the plug-in's is back, the state block is unlocked and the
+    // requested rectangle is empty.
     // Checked right after Start, before the test opens any file itself, so that no
     // later descriptor can take the number.
     void ExpectReleased(const std::string& file) {
@@ -184,6 +185,7 @@ public:
         EXPECT_EQ(state.outputFile, -1);
         EXPECT_EQ(state.converter, nullptr);
         EXPECT_EQ(leaked, 0);
+        EXPECT_EQ(host.lockedHandles, 0) << "the state block stayed locked";
         const host::Rect32& r = host.record.theRect32;
         EXPECT_TRUE(r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0)
             << r.top << " " << r.left << " " << r.bottom << " " << r.right;
@@ -200,10 +202,13 @@ public:
         return std::string(state.outputPath, end);
     }
 
+    // The host's current folder while a test has stand-ins placed in it.
+    std::string HostFolder() const { return sandbox.Profile().Folder() + "Host Folder"; }
+
     // Stand-ins where a launch from the current folder would find one: in it and
     // in "apps" below it.
     void PlaceStandInsInTheCurrentFolder() {
-        const std::string current = sandbox.Profile().Folder() + "Host Folder";
+        const std::string current = HostFolder();
         for (const std::string& folder : {current, current + "\\apps"}) {
             test::InstallStandIn(folder);
             watched.push_back(folder);
@@ -387,6 +392,13 @@ INSTANTIATE_TEST_SUITE_P(
                         };
                     },
                     -1715, 2, 1, 1, true, {}},
+        // A host without either callback trips the guard where it would be called:
+        // the abort after the first chunk is written, the progress after its row.
+        FailureCase{"NoAbortCallback", [](StartTest& t) { t.host.record.abortProc = nullptr; }, -1715, 1, 0, 1, true,
+                    {}},
+        FailureCase{"NoProgressCallback",
+                    [](StartTest& t) { t.host.record.progressProc = nullptr; }, -1715, 1, 0, 1, true,
+                    [](StartTest& t) { EXPECT_EQ(t.host.abortCalls, 1); }},
         FailureCase{"NoSettingsFile", [](StartTest& t) { t.sandbox.Profile().RemoveSettings(); }, -30901, kRows,
                     kRows, kRows, true, {}},
         FailureCase{"FolderWithoutTheExecutable",
@@ -406,6 +418,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [](StartTest& t) {
                         t.PlaceStandInsInTheCurrentFolder();
                         t.sandbox.PointSettingsAt("apps");
+                    },
+                    -30901, kRows, kRows, kRows, true, {}},
+        // Without a profile folder the companion is not looked for, not even through
+        // settings that a lookup from the current folder would find.
+        FailureCase{"NoProfileFolder",
+                    [](StartTest& t) {
+                        t.PlaceStandInsInTheCurrentFolder();
+                        test::WriteFileBytes(t.HostFolder() + "\\Kelvane 4\\Plugin.ini",
+                                             "[General]\r\nApplicationPath=" + t.HostFolder() + "\\apps\r\n");
+                        ASSERT_TRUE(t.sandbox.Profile().HideProfileFolder());
                     },
                     -30901, kRows, kRows, kRows, true, {}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -550,6 +572,64 @@ TEST_F(StartTest, AFailedStartAfterAGoodOneKeepsNoPath) {
     EXPECT_TRUE(host.requests.empty());
     EXPECT_TRUE(host.progress.empty());
     EXPECT_EQ(sandbox.Launches().size(), 1u);
+}
+
+// A host may hand its record and result at another address on every call, and free
+// the old ones. Each call works on what it was given: the state block follows.
+TEST_F(StartTest, EachCallWorksOnTheRecordAndResultItWasGiven) {
+    constexpr int16_t kUntouched = 0x5A5A;
+    host.SetImage(host::kModeRgb, 8, 3, 2, 3);
+    FillImage(host);
+    host.SetDocumentName("moved.tif");
+    host.record.theRect32 = host::Rect32{3, 4, 5, 6};
+
+    // A first call makes the state block on records of its own.
+    host::ExportRecord first = host.record;
+    int16_t firstResult = kUntouched;
+    ASSERT_EQ(host.CallWith(host::kSelectorFinish, first, firstResult), 0);
+
+    host::ExportRecord prepared = host.record;
+    int16_t preparedResult = kUntouched;
+    EXPECT_EQ(host.CallWith(host::kSelectorPrepare, prepared, preparedResult), 0);
+    EXPECT_EQ(prepared.maxData, 524288);
+    EXPECT_EQ(prepared.pluginUsing32BitCoordinates, 1);
+
+    // The host moves the record to its usual place (where its callbacks look) and
+    // leaves the old places stale: another name, another request, results unread.
+    host.record = prepared;
+    for (host::ExportRecord* stale : {&first, &prepared}) {
+        stale->filename[1] = 'X';
+        stale->theRect32 = host::Rect32{7, 7, 8, 8};
+    }
+    firstResult = kUntouched;
+    preparedResult = kUntouched;
+    const host::ExportRecord firstLeft = first;
+    const host::ExportRecord preparedLeft = prepared;
+
+    const int64_t before = test::CountedAllocations().live;
+    EXPECT_EQ(host.Call(host::kSelectorStart), 0);
+    leaked = test::CountedAllocations().live - before;
+    const std::string path = sandbox.ExchangeFile("moved.ppm");
+    ExpectReleased(path);
+    EXPECT_EQ(OutputPath(), path);
+    EXPECT_EQ(FilesIn(sandbox.ExchangeFolder()), Names{"moved.ppm"});
+    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), ExpectedFile(host, 2)));
+    const std::vector<test::StandInRecord> launches = sandbox.WaitForLaunches(1);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].arguments, (Names{sandbox.Executable(), path}));
+
+    host::ExportRecord finished = host.record;
+    int16_t finishedResult = kUntouched;
+    EXPECT_EQ(host.CallWith(host::kSelectorFinish, finished, finishedResult), 0);
+    const ExportState state = host.StateBlock<ExportState>();
+    EXPECT_EQ(state.hostRecord, &finished);
+    EXPECT_EQ(state.resultField, &finishedResult);
+
+    // The stale places are as the host left them.
+    EXPECT_EQ(std::memcmp(&first, &firstLeft, sizeof first), 0);
+    EXPECT_EQ(std::memcmp(&prepared, &preparedLeft, sizeof prepared), 0);
+    EXPECT_EQ(firstResult, kUntouched);
+    EXPECT_EQ(preparedResult, kUntouched);
 }
 
 // The launch checks above rely on seeing a stand-in that is still running; here
