@@ -13,6 +13,7 @@
 #include "common/EError.h"
 #include "encode/ImageKind.h"
 #include "support/AllocationCounter.h"
+#include "support/HostRecord.h"
 
 namespace {
 
@@ -275,13 +276,7 @@ TEST(ConvertBuffer, NothingWorksUntilReady) {
     }
 }
 
-host::ExportRecord RecordFor(int16_t mode, int16_t depth, int16_t planes) {
-    host::ExportRecord record{};
-    record.imageMode = mode;
-    record.depth = depth;
-    record.planes = planes;
-    return record;
-}
+using test::RecordFor;
 
 TEST(CreateConverter, MakesTheConverterOfTheImagesKind) {
     const host::ExportRecord rgb8 = RecordFor(host::kModeRgb, 8, 3);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "support/AllocationCounter.h"
+#include "support/HostRecord.h"
 
 extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result);
 
@@ -175,12 +176,7 @@ void FakeHost::SetSample(int32_t row, int32_t column, int plane, double value) {
     }
 }
 
-void FakeHost::SetDocumentName(const std::string& name) {
-    std::memset(record.filename, 0, sizeof record.filename);
-    const size_t length = name.size() < 255 ? name.size() : 255;
-    record.filename[0] = static_cast<uint8_t>(length);
-    std::memcpy(record.filename + 1, name.data(), length);
-}
+void FakeHost::SetDocumentName(const std::string& name) { test::SetDocumentName(record, name); }
 
 void FakeHost::SetHandleMode(HandleMode mode) {
     handleMode = mode;
