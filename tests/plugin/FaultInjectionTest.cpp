@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "common/ResultCode.h"
 #include "exchange/FileAccess.h"
 #include "plugin/ExportState.h"
 #include "support/AllocationCounter.h"
 #include "support/ExpectedFile.h"
 #include "support/FakeHost.h"
 #include "support/ExportSandbox.h"
+#include "support/NothingHeld.h"
 #include "support/ProcessResources.h"
 #include "support/SystemFaults.h"
 #include "support/TempFolder.h"
@@ -30,12 +32,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int16_t kWriteErr = -20;
-constexpr int16_t kOpenErr = -23;
-constexpr int16_t kParamErr = -50;
-constexpr int16_t kMemFullErr = -108;
-constexpr int16_t kInternalError = -1715;
-constexpr int16_t kLaunchErr = -30901;
+using rc::kInternalError;
+using rc::kLaunchErr;
+using rc::kMemFullErr;
+using rc::kOpenErr;
+using rc::kParamErr;
+using rc::kWriteErr;
 
 // Descriptors checked above the lowest free one; far more than an export opens.
 constexpr int kDescriptorsChecked = 16;
@@ -148,13 +150,7 @@ protected:
     // unlocked, the request is empty, the process holds what it held before, and
     // nothing holds the output file, which can therefore be deleted at once.
     void ExpectNothingHeld() {
-        const auto state = host_.StateBlock<ExportState>();
-        EXPECT_EQ(state.outputFile, -1);
-        EXPECT_EQ(state.converter, nullptr);
-        EXPECT_EQ(host_.lockedHandles, 0) << "the state block stayed locked";
-        const host::Rect32 r = host_.record.theRect32;
-        EXPECT_TRUE(r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0)
-            << r.top << " " << r.left << " " << r.bottom << " " << r.right;
+        EXPECT_TRUE(test::NothingHeld(host_));
         EXPECT_EQ(blocksKept_, 0) << "a converter or another block survived";
         const Held now = WhatIsHeld();
         EXPECT_EQ(now.lowestFreeDescriptor, before_.lowestFreeDescriptor) << "a descriptor stayed open";
@@ -311,10 +307,8 @@ TEST_F(FaultInjection, NoDescriptorLeftGivesOpenError) {
     for (int descriptor : taken) _close(descriptor);
     EXPECT_EQ(code, kOpenErr);
     EXPECT_TRUE(host_.requests.empty());
-    const auto state = host_.StateBlock<ExportState>();
-    EXPECT_EQ(state.outputFile, -1);
+    EXPECT_TRUE(test::NothingHeld(host_));
     EXPECT_EQ(blocksKept_, 0);
-    EXPECT_EQ(host_.record.theRect32.bottom, 0);
     EXPECT_EQ(test::LowestFreeDescriptor(), before_.lowestFreeDescriptor);
     ExpectNextExportWorks();
 }

@@ -1,7 +1,7 @@
 // Whole exports through PluginMain as the host runs them (Prepare, Start, Finish)
 // against the fake host, with a temporary folder, a profile folder and a companion
-// stand-in of the test's own. The expected files are computed here from the host's
-// samples alone.
+// stand-in of the test's own. The expected files are worked out from the host's
+// samples alone (support/ExpectedFile.h).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,8 +18,10 @@
 
 #include "plugin/ExportState.h"
 #include "support/AllocationCounter.h"
+#include "support/ExpectedFile.h"
 #include "support/ExportSandbox.h"
 #include "support/FakeHost.h"
+#include "support/NothingHeld.h"
 #include "support/StandIn.h"
 #include "support/TempFolder.h"
 
@@ -31,49 +33,7 @@ using Progress = std::vector<std::pair<int32_t, int32_t>>;
 
 constexpr const char* kFullDevice = "Z:\\dev\\full";
 
-// ---- What the file should hold, from the host's samples -----------------------
-
-bool IsGray(int16_t mode) {
-    return mode == host::kModeGray || mode == host::kModeGray16 || mode == host::kModeGray32;
-}
-
-// The host keeps its samples in its own (little-endian) byte order.
-uint32_t HostSample(const test::FakeHost& h, size_t pixel, int plane) {
-    const uint8_t* at = h.image.data() + (pixel * h.record.planes + plane) * h.bytesPerSample;
-    uint32_t value = 0;
-    for (int i = h.bytesPerSample - 1; i >= 0; --i) value = value << 8 | at[i];
-    return value;
-}
-
-// 8-bit v spreads to v * 257; the host's 16-bit scale ends at 32768, which is white.
-uint32_t FileSample16(uint32_t value, int depth) {
-    if (depth == 8) return value * 257;
-    if (value == 0) return 0;
-    return value < 32768 ? 2 * value - 1 : 65535;
-}
-
-// The header and the first rows of pixel data: three samples a pixel, gray repeated,
-// 16-bit samples big-endian, floats bit for bit little-endian.
-Bytes ExpectedFile(const test::FakeHost& h, int32_t rows) {
-    const host::ExportRecord& r = h.record;
-    const bool floats = r.depth == 32;
-    const std::string header = std::string(floats ? "PF\n" : "P6\n") + std::to_string(r.imageColumns) + "\n" +
-                               std::to_string(r.imageRows) + (floats ? "\n-1.0000\n" : "\n65535\n");
-    Bytes file(header.begin(), header.end());
-    const size_t pixels = static_cast<size_t>(rows) * r.imageColumns;
-    for (size_t pixel = 0; pixel < pixels; ++pixel) {
-        for (int channel = 0; channel < 3; ++channel) {
-            const uint32_t value = HostSample(h, pixel, IsGray(r.imageMode) ? 0 : channel);
-            if (floats) {
-                for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(value >> (8 * i)));
-            } else {
-                const uint32_t sample = FileSample16(value, r.depth);
-                file.insert(file.end(), {static_cast<uint8_t>(sample >> 8), static_cast<uint8_t>(sample)});
-            }
-        }
-    }
-    return file;
-}
+// ---- The image, and the file compared with what it should hold ---------------
 
 // Samples that reach each depth's edges and differ from plane to plane, so that a
 // wrong plane, scale or byte order shows.
@@ -181,14 +141,8 @@ public:
         if (!file.empty()) {
             EXPECT_TRUE(NotHeldOpen(file)) << file;
         }
-        const ExportState state = host.StateBlock<ExportState>();
-        EXPECT_EQ(state.outputFile, -1);
-        EXPECT_EQ(state.converter, nullptr);
+        EXPECT_TRUE(test::NothingHeld(host));
         EXPECT_EQ(leaked, 0);
-        EXPECT_EQ(host.lockedHandles, 0) << "the state block stayed locked";
-        const host::Rect32& r = host.record.theRect32;
-        EXPECT_TRUE(r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0)
-            << r.top << " " << r.left << " " << r.bottom << " " << r.right;
     }
 
     // The state's output path; empty when all of its bytes are zero.
@@ -214,6 +168,17 @@ public:
             watched.push_back(folder);
         }
         ASSERT_TRUE(SetCurrentDirectoryA(current.c_str()));
+    }
+
+    // A complete export of a small image named "first.tif", the companion started on it.
+    void ExportFirst() {
+        host.SetImage(host::kModeRgb, 8, 3, 2, 3);
+        FillImage(host);
+        host.SetDocumentName("first.tif");
+        ASSERT_EQ(RunStart(), 0);
+        ASSERT_EQ(host.Call(host::kSelectorFinish), 0);
+        ASSERT_EQ(OutputPath(), sandbox.ExchangeFile("first.ppm"));
+        ASSERT_EQ(sandbox.WaitForLaunches(1).size(), 1u);
     }
 
     static Progress RowsReported(int32_t count, int32_t rows) {
@@ -261,7 +226,7 @@ TEST_P(CompleteExport, WritesTheFileAndStartsTheCompanionOnIt) {
 
     EXPECT_EQ(OutputPath(), path);
     EXPECT_EQ(FilesIn(sandbox.ExchangeFolder()), Names{c.file});
-    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), ExpectedFile(host, c.rows)));
+    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), test::ExpectedFile(host, c.rows)));
     EXPECT_EQ(host.progress, RowsReported(c.rows, c.rows));
     EXPECT_EQ(host.refusedRequests, 0);
 
@@ -340,7 +305,7 @@ TEST_P(FailedStart, EndsWithItsCodeAndStartsNothing) {
         EXPECT_EQ(FilesIn(sandbox.ExchangeFolder()), Names{});
     } else {
         EXPECT_EQ(FilesIn(sandbox.ExchangeFolder()), Names{"Untitled-1.ppm"});
-        EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), ExpectedFile(host, c.rowsWritten)));
+        EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), test::ExpectedFile(host, c.rowsWritten)));
     }
     EXPECT_EQ(OutputPath(), c.pathKept ? path : std::string());
     EXPECT_TRUE(sandbox.NothingLaunched());
@@ -493,7 +458,7 @@ TEST_P(LongPath, ShortensTheStemToFitOrFails) {
     ExpectReleased(path);
     EXPECT_EQ(OutputPath(), path);
     EXPECT_EQ(FilesIn(exchange), Names{c.file});
-    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), ExpectedFile(host, 2)));
+    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), test::ExpectedFile(host, 2)));
     const std::vector<test::StandInRecord> launches = sandbox.WaitForLaunches(1);
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].arguments, (Names{sandbox.Executable(), path}));
@@ -515,13 +480,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LongPath,
 // ---- Export after export -------------------------------------------------------
 
 TEST_F(StartTest, ASecondExportClearsTheFirstFileAndStartsASecondCompanion) {
-    host.SetImage(host::kModeRgb, 8, 3, 2, 3);
-    FillImage(host);
-    host.SetDocumentName("first.tif");
-    ASSERT_EQ(RunStart(), 0);
-    ASSERT_EQ(host.Call(host::kSelectorFinish), 0);
+    ASSERT_NO_FATAL_FAILURE(ExportFirst());
     const std::string first = sandbox.ExchangeFile("first.ppm");
-    ASSERT_EQ(sandbox.WaitForLaunches(1).size(), 1u);
     // A subfolder is not the plug-in's to empty.
     const std::string kept = sandbox.ExchangeFile("kept");
     ASSERT_TRUE(CreateDirectoryA(kept.c_str(), nullptr));
@@ -541,7 +501,7 @@ TEST_F(StartTest, ASecondExportClearsTheFirstFileAndStartsASecondCompanion) {
     EXPECT_EQ(FilesIn(kept), Names{"inner.ppm"});
     const Bytes inner = test::ReadFileBytes(kept + "\\inner.ppm");
     EXPECT_EQ(std::string(inner.begin(), inner.end()), "inner");
-    EXPECT_TRUE(SameBytes(test::ReadFileBytes(second), ExpectedFile(host, 2)));
+    EXPECT_TRUE(SameBytes(test::ReadFileBytes(second), test::ExpectedFile(host, 2)));
 
     const std::vector<test::StandInRecord> launches = sandbox.WaitForLaunches(2);
     ASSERT_EQ(launches.size(), 2u);
@@ -553,13 +513,7 @@ TEST_F(StartTest, ASecondExportClearsTheFirstFileAndStartsASecondCompanion) {
 // A failed Start names no file, not even the one of the export before it; the
 // folder was emptied before the name failed.
 TEST_F(StartTest, AFailedStartAfterAGoodOneKeepsNoPath) {
-    host.SetImage(host::kModeRgb, 8, 3, 2, 3);
-    FillImage(host);
-    host.SetDocumentName("first.tif");
-    ASSERT_EQ(RunStart(), 0);
-    ASSERT_EQ(host.Call(host::kSelectorFinish), 0);
-    ASSERT_EQ(OutputPath(), sandbox.ExchangeFile("first.ppm"));
-    ASSERT_EQ(sandbox.WaitForLaunches(1).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(ExportFirst());
 
     host.SetDocumentName(".tif");
     host.progress.clear();
@@ -613,7 +567,7 @@ TEST_F(StartTest, EachCallWorksOnTheRecordAndResultItWasGiven) {
     ExpectReleased(path);
     EXPECT_EQ(OutputPath(), path);
     EXPECT_EQ(FilesIn(sandbox.ExchangeFolder()), Names{"moved.ppm"});
-    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), ExpectedFile(host, 2)));
+    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), test::ExpectedFile(host, 2)));
     const std::vector<test::StandInRecord> launches = sandbox.WaitForLaunches(1);
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].arguments, (Names{sandbox.Executable(), path}));
