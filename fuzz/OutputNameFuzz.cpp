@@ -1,12 +1,31 @@
 // Arbitrary document names, of any length byte and content, through the naming and
-// the fitting of the output path.
+// the fitting of the output path: the path stays in the folder, keeps its extension
+// and never names a device.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include <strings.h>
+
 #include "exchange/OutputName.h"
 #include "host/HostInterface.h"
+
+namespace {
+
+// Windows opens these devices whatever extension follows; written out, apart from
+// the plug-in's own test.
+bool NamesADevice(const std::string& stem) {
+    static const char* const kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM0", "COM1", "COM2", "COM3",
+                                           "COM4", "COM5", "COM6", "COM7", "COM8", "COM9", "LPT0", "LPT1",
+                                           "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    for (const char* device : kDevices) {
+        if (strcasecmp(stem.c_str(), device) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -31,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             path.compare(path.size() - extension.size(), extension.size(), extension) != 0) {
             __builtin_trap();
         }
+        const size_t nameStart = path.rfind('\\') + 1;  // 0 when the folder is empty
+        if (NamesADevice(path.substr(nameStart, path.size() - extension.size() - nameStart))) __builtin_trap();
     }
     return 0;
 }

@@ -23,6 +23,17 @@ std::string DocumentName(const host::ExportRecord& record) {
     return std::string(text, end);
 }
 
+// CON, PRN, AUX, NUL, COM0-COM9 and LPT0-LPT9, in any letter case.
+bool IsDeviceName(const std::string& stem) {
+    std::string upper(stem);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+    return upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
+           upper[3] >= '0' && upper[3] <= '9';
+}
+
 // Null for a kind that has no file format.
 const char* ExtensionFor(FileKind kind) {
     switch (kind) {
@@ -63,20 +74,25 @@ bool IsFileNameChar(char c) { return kFileNameChars.find(c) != std::string_view:
 
 bool FitOutputPath(const std::string& folder, const std::string& fileName, size_t maxLength,
                    std::string& path) {
-    path = JoinPath(folder, fileName);
-    if (path.size() <= maxLength) return true;
+    path.clear();
+    const std::string base = EnsureTrailingSeparator(folder);
+    const size_t dot = fileName.rfind(kExtensionDot);
+    std::string stem = fileName.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot);
+    const size_t fixedLength = base.size() + extension.size();
 
     // Cutting the whole path would lose the extension or even name another file;
     // the stem is the one part that can give way.
-    const std::string base = EnsureTrailingSeparator(folder);
-    const size_t dot = fileName.rfind(kExtensionDot);
-    const std::string stem = fileName.substr(0, dot);
-    const std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot);
-    const size_t fixedLength = base.size() + extension.size();
-    if (fixedLength >= maxLength) {
-        path.clear();
-        return false;
+    if (fixedLength + stem.size() > maxLength) {
+        if (fixedLength >= maxLength) return false;
+        stem.resize(maxLength - fixedLength);
     }
-    path = base + stem.substr(0, maxLength - fixedLength) + extension;
+    // Windows opens the device of such a name whatever extension follows, and the
+    // image would be lost; a mark after the stem makes it an ordinary file.
+    if (IsDeviceName(stem)) {
+        if (fixedLength + stem.size() == maxLength) stem.pop_back();
+        stem += kReplacementChar;
+    }
+    path = base + stem + extension;
     return true;
 }

@@ -21,7 +21,9 @@ bool IsFileNameChar(char c);
 
 // The folder joined with the file name, in at most maxLength characters. When the
 // whole is too long, only the stem before the name's last dot is shortened, so
-// the path stays in the folder and keeps its extension. False, with an empty
-// path, when not even a one-character stem fits.
+// the path stays in the folder and keeps its extension. A stem that is then a
+// device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, any case) gets a "_" after it,
+// for which it gives up its last character when the path is full. False, with an
+// empty path, when not even a one-character stem fits.
 bool FitOutputPath(const std::string& folder, const std::string& fileName, size_t maxLength,
                    std::string& path);

@@ -113,6 +113,9 @@ ResultCode RequestChunk(ExportState* state, const ChunkRequest& request, const v
     record.hiPlane = request.hiPlane;
     const ResultCode code = record.advanceState();
     if (code != rc::kNoErr) return code;
+    // A negative stride would pass as some 4 GiB available and let the converter read
+    // wherever the data pointer points; it makes no bytes available, too few for any chunk.
+    if (record.rowBytes < 0) return rc::kParamErr;
     *data = record.data;
     // The request is one row high, so the row stride is the chunk's byte count.
     *bytes = static_cast<uint32_t>(record.rowBytes);

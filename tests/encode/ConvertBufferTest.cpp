@@ -15,6 +15,7 @@
 #include "encode/ImageKind.h"
 #include "support/AllocationCounter.h"
 #include "support/Bytes.h"
+#include "support/HostRecord.h"
 
 namespace {
 
@@ -292,13 +293,7 @@ TEST(ConvertBuffer, NothingWorksUntilReady) {
     }
 }
 
-host::ExportRecord RecordFor(int16_t mode, int16_t depth, int16_t planes) {
-    host::ExportRecord record{};
-    record.imageMode = mode;
-    record.depth = depth;
-    record.planes = planes;
-    return record;
-}
+using test::RecordFor;
 
 // Each kind of image gets its own converter, of exactly that type, not yet ready.
 TEST(CreateConverter, MakesTheConverterOfTheImagesKind) {

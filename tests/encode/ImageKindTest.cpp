@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/EError.h"
+#include "support/HostRecord.h"
 
 namespace {
 
@@ -16,13 +17,7 @@ struct KindCase {
     FileKind file;
 };
 
-host::ExportRecord RecordFor(int16_t mode, int16_t depth, int16_t planes) {
-    host::ExportRecord record{};
-    record.imageMode = mode;
-    record.depth = depth;
-    record.planes = planes;
-    return record;
-}
+using test::RecordFor;
 
 class ImageKindTable : public testing::TestWithParam<KindCase> {};
 

@@ -27,4 +27,12 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"\\\\server\\\\x", false}, PathCase{"1:\\x", false}, PathCase{"CC:\\x", false},
                     PathCase{"C:/Tools/", false}, PathCase{" C:\\x", false}, PathCase{"\"C:\\x\"", false}));
 
+// The ends of the letter ranges and their neighbours in ASCII, and the shortest
+// server and share names.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, AbsolutePathTable,
+    testing::Values(PathCase{"A:\\", true}, PathCase{"a:\\", true}, PathCase{"Z:\\", true}, PathCase{"z:\\", true},
+                    PathCase{"@:\\", false}, PathCase{"[:\\", false}, PathCase{"`:\\", false}, PathCase{"{:\\", false},
+                    PathCase{"\\\\s\\x", true}, PathCase{"\\\\server\\s", true}, PathCase{"\\\\\\share\\x", false}));
+
 }  // namespace

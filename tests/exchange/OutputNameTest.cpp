@@ -7,19 +7,9 @@
 #include <string>
 
 #include "common/EError.h"
+#include "support/HostRecord.h"
 
 namespace {
-
-// The document name goes in as the host stores it: a length byte, then the characters.
-host::ExportRecord RecordFor(const std::string& documentName, int16_t mode, int16_t depth, int16_t planes) {
-    host::ExportRecord record{};
-    record.imageMode = mode;
-    record.depth = depth;
-    record.planes = planes;
-    record.filename[0] = static_cast<uint8_t>(documentName.size());
-    std::memcpy(record.filename + 1, documentName.data(), documentName.size());
-    return record;
-}
 
 struct Image {
     int16_t mode;
@@ -36,23 +26,25 @@ constexpr Image kRgbTwoPlanes{3, 8, 2};  // not supported
 constexpr Image kBitmap{0, 1, 1};        // not supported
 
 struct NameCase {
-    std::string document;
+    std::string document;  // as the host stores it, all of its bytes
     Image image;
     std::string expected;  // empty: no name can be made
+    int lengthByte = -1;   // the host's length byte, when it counts fewer than all
 };
 
 class OutputNameTable : public testing::TestWithParam<NameCase> {};
 
 TEST_P(OutputNameTable, MakesTheNameOrFailsWithAnEmptyOne) {
     const NameCase& c = GetParam();
-    const host::ExportRecord record = RecordFor(c.document, c.image.mode, c.image.depth, c.image.planes);
+    host::ExportRecord record = test::RecordFor(c.image.mode, c.image.depth, c.image.planes, c.document);
+    if (c.lengthByte >= 0) record.filename[0] = static_cast<uint8_t>(c.lengthByte);
     std::string name = "left from an earlier call";
     EXPECT_EQ(MakeOutputFileName(&record, name), !c.expected.empty());
     EXPECT_EQ(name, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Made, OutputNameTable,
+    Names, OutputNameTable,
     testing::Values(NameCase{"Untitled-1", kRgb8, "Untitled-1.ppm"},
                     // The last dot starts the extension; the earlier dot and the space are replaced.
                     NameCase{"my photo (2).final.tif", kRgb8, "my_photo_(2)_final.ppm"},
@@ -70,67 +62,26 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"..tif", kRgb8, "_.ppm"},
                     // Three two-byte characters: every byte becomes one underscore.
                     NameCase{"\x82\xa0\x82\xa2\x82\xa4.psd", kRgb8, "______.ppm"},
-                    NameCase{"caf\xe9 #1.tif", kRgb8, "caf___1.ppm"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Failed, OutputNameTable,
-    testing::Values(NameCase{"", kRgb8, ""},
+                    NameCase{"caf\xe9 #1.tif", kRgb8, "caf___1.ppm"},
+                    // Names of the full 255 characters the length byte can count.
+                    NameCase{std::string(255, 'x'), kRgb8, std::string(255, 'x') + ".ppm"},
+                    NameCase{std::string(251, 'y') + ".tif", kRgb32, std::string(251, 'y') + ".pfm"},
+                    // Only the characters the length byte counts, up to a NUL among them.
+                    NameCase{"abcdef.tif", kRgb8, "abc.ppm", 3},
+                    NameCase{std::string("ab\0def.tif", 10), kRgb8, "ab.ppm"},
+                    // Nothing left of the name, or no file format for the image.
+                    NameCase{"", kRgb8, ""},
                     NameCase{".tif", kRgb8, ""},
                     NameCase{".", kRgb8, ""},
                     NameCase{"C:\\Pictures\\", kRgb8, ""},
                     NameCase{"C:\\Pictures\\.tif", kRgb8, ""},
                     NameCase{"photo.tif", kRgbTwoPlanes, ""},
-                    NameCase{"photo.tif", kBitmap, ""}));
-
-// A name field of raw bytes, for what a host may leave behind the counted characters.
-host::ExportRecord RecordWithField(uint8_t lengthByte, const char* bytes, size_t count) {
-    host::ExportRecord record = RecordFor("", kRgb8.mode, kRgb8.depth, kRgb8.planes);
-    record.filename[0] = lengthByte;
-    std::memcpy(record.filename + 1, bytes, count);
-    return record;
-}
-
-TEST(OutputName, ReadsOnlyTheCharactersTheLengthByteCounts) {
-    const host::ExportRecord record = RecordWithField(3, "abcdef.tif", 10);
-    std::string name;
-    EXPECT_TRUE(MakeOutputFileName(&record, name));
-    EXPECT_EQ(name, "abc.ppm");
-}
-
-TEST(OutputName, ANulAmongTheCountedCharactersEndsTheName) {
-    const host::ExportRecord record = RecordWithField(10, "ab\0def.tif", 10);
-    std::string name;
-    EXPECT_TRUE(MakeOutputFileName(&record, name));
-    EXPECT_EQ(name, "ab.ppm");
-}
-
-TEST(OutputName, LengthZeroIsAnEmptyNameWhateverFollows) {
-    const host::ExportRecord record = RecordWithField(0, "photo.tif", 9);
-    std::string name;
-    EXPECT_FALSE(MakeOutputFileName(&record, name));
-    EXPECT_EQ(name, "");
-}
-
-TEST(OutputName, FullLengthNamesUseAll255Characters) {
-    const std::string plain(255, 'x');
-    const host::ExportRecord noDot = RecordFor(plain, kRgb8.mode, kRgb8.depth, kRgb8.planes);
-    std::string name;
-    EXPECT_TRUE(MakeOutputFileName(&noDot, name));
-    EXPECT_EQ(name, plain + ".ppm");
-
-    const host::ExportRecord withExtension =
-        RecordFor(std::string(251, 'y') + ".tif", kRgb32.mode, kRgb32.depth, kRgb32.planes);
-    EXPECT_TRUE(MakeOutputFileName(&withExtension, name));
-    EXPECT_EQ(name, std::string(251, 'y') + ".pfm");
-
-    const host::ExportRecord endsInSeparator =
-        RecordFor(std::string(254, 'z') + "\\", kRgb8.mode, kRgb8.depth, kRgb8.planes);
-    EXPECT_FALSE(MakeOutputFileName(&endsInSeparator, name));
-    EXPECT_EQ(name, "");
-}
+                    NameCase{"photo.tif", kBitmap, ""},
+                    NameCase{std::string(254, 'z') + "\\", kRgb8, ""},
+                    NameCase{"photo.tif", kRgb8, "", 0}));
 
 TEST(OutputName, LeavesTheHostRecordAsItWas) {
-    const host::ExportRecord original = RecordFor("C:\\dir\\my photo.tif", kRgb8.mode, kRgb8.depth, kRgb8.planes);
+    const host::ExportRecord original = test::RecordFor(kRgb8.mode, kRgb8.depth, kRgb8.planes, "C:\\dir\\my photo.tif");
     host::ExportRecord record = original;
     std::string name;
     EXPECT_TRUE(MakeOutputFileName(&record, name));
@@ -185,23 +136,6 @@ std::string NameOfTotalLength(size_t total, const std::string& extension) {
     return std::string(total - kFolder.size() - 1 - extension.size(), 's') + extension;
 }
 
-TEST(FitOutputPath, APathThatFitsStaysUnchanged) {
-    std::string path;
-    const std::string name = NameOfTotalLength(259, ".ppm");
-    EXPECT_TRUE(FitOutputPath(kFolder, name, kLimit, path));
-    EXPECT_EQ(path, kFolder + "\\" + name);
-    EXPECT_TRUE(FitOutputPath(kFolder + "\\", name, kLimit, path));
-    EXPECT_EQ(path, kFolder + "\\" + name);
-}
-
-TEST(FitOutputPath, OneCharacterTooLongShortensTheStemByOne) {
-    std::string path;
-    const std::string name = NameOfTotalLength(260, ".pfm");
-    EXPECT_TRUE(FitOutputPath(kFolder, name, kLimit, path));
-    EXPECT_EQ(path, kFolder + "\\" + name.substr(0, name.size() - 5) + ".pfm");
-    EXPECT_EQ(path.size(), 259u);
-}
-
 TEST(FitOutputPath, ShortensOnlyTheStemOfAnyTooLongName) {
     for (size_t total = 206; total <= 470; ++total) {
         std::string stem;
@@ -217,18 +151,81 @@ TEST(FitOutputPath, ShortensOnlyTheStemOfAnyTooLongName) {
     }
 }
 
-TEST(FitOutputPath, FailsWhenNotEvenOneStemCharacterFits) {
-    std::string path = "left from an earlier call";
-    // 253 + backslash + one character + ".ppm" is exactly 259.
-    const std::string fits = "C:\\" + std::string(250, 'f');
-    EXPECT_TRUE(FitOutputPath(fits, "photo.ppm", kLimit, path));
-    EXPECT_EQ(path, fits + "\\p.ppm");
+struct FitCase {
+    const char* name;
+    std::string folder;
+    std::string fileName;
+    size_t limit;
+    std::string expected;  // the whole path; empty: none fits
+};
 
-    const std::string tooLong = fits + "f";
-    EXPECT_FALSE(FitOutputPath(tooLong, "photo.ppm", kLimit, path));
-    EXPECT_EQ(path, "");
-    EXPECT_FALSE(FitOutputPath(std::string(300, 'f'), "p.ppm", kLimit, path));
-    EXPECT_EQ(path, "");
+class FitOutputPathTable : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitOutputPathTable, FitsTheStemOrFailsWithAnEmptyPath) {
+    const FitCase& c = GetParam();
+    std::string path = "left from an earlier call";
+    EXPECT_EQ(FitOutputPath(c.folder, c.fileName, c.limit, path), !c.expected.empty());
+    EXPECT_EQ(path, c.expected);
 }
+
+std::string FitCaseName(const testing::TestParamInfo<FitCase>& info) { return info.param.name; }
+
+const std::string kStemFits = "C:\\" + std::string(250, 'f');  // with "\\" + one character + ".ppm", 259
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, FitOutputPathTable,
+    testing::Values(FitCase{"FitsExactly", kFolder, NameOfTotalLength(259, ".ppm"), kLimit,
+                            kFolder + "\\" + NameOfTotalLength(259, ".ppm")},
+                    FitCase{"FitsExactlyBehindABackslash", kFolder + "\\", NameOfTotalLength(259, ".ppm"), kLimit,
+                            kFolder + "\\" + NameOfTotalLength(259, ".ppm")},
+                    // 259 characters: the stem gave up its last one.
+                    FitCase{"OneCharacterTooLong", kFolder, NameOfTotalLength(260, ".pfm"), kLimit,
+                            kFolder + "\\" + std::string(54, 's') + ".pfm"},
+                    FitCase{"RoomForOneStemCharacter", kStemFits, "photo.ppm", kLimit, kStemFits + "\\p.ppm"},
+                    FitCase{"NoRoomForAStem", kStemFits + "f", "photo.ppm", kLimit, ""},
+                    FitCase{"FolderLongerThanTheLimit", std::string(300, 'f'), "p.ppm", kLimit, ""}),
+    FitCaseName);
+
+// Windows opens the device of a reserved name whatever extension follows. The folder
+// "C:\x" and its backslash take 5 characters, the extension 4: a limit of 12 leaves
+// room for a three-character stem.
+const std::string kX = "C:\\x";
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, FitOutputPathTable,
+    testing::Values(FitCase{"Nul", kX, "NUL.ppm", kLimit, kX + "\\NUL_.ppm"},
+                    FitCase{"NulLowerCase", kX, "nul.ppm", kLimit, kX + "\\nul_.ppm"},
+                    FitCase{"Con", kX, "CON.ppm", kLimit, kX + "\\CON_.ppm"},
+                    FitCase{"Prn", kX, "PRN.ppm", kLimit, kX + "\\PRN_.ppm"},
+                    FitCase{"AuxFloat", kX, "aux.pfm", kLimit, kX + "\\aux_.pfm"},
+                    FitCase{"Com0", kX, "COM0.ppm", kLimit, kX + "\\COM0_.ppm"},
+                    FitCase{"Com1MixedCase", kX, "Com1.ppm", kLimit, kX + "\\Com1_.ppm"},
+                    FitCase{"Com9", kX, "com9.pfm", kLimit, kX + "\\com9_.pfm"},
+                    FitCase{"Lpt0", kX, "LPT0.ppm", kLimit, kX + "\\LPT0_.ppm"},
+                    FitCase{"Lpt3", kX, "lpt3.ppm", kLimit, kX + "\\lpt3_.ppm"},
+                    FitCase{"Lpt9", kX, "LPT9.ppm", kLimit, kX + "\\LPT9_.ppm"},
+                    FitCase{"NoExtension", kX, "NUL", kLimit, kX + "\\NUL_"},
+                    // Names that only begin or end like a device, or come close to one, are ordinary.
+                    FitCase{"Null", kX, "NULL.ppm", kLimit, kX + "\\NULL.ppm"},
+                    FitCase{"Com10", kX, "COM10.ppm", kLimit, kX + "\\COM10.ppm"},
+                    FitCase{"Console", kX, "CONSOLE.ppm", kLimit, kX + "\\CONSOLE.ppm"},
+                    FitCase{"EndsLikeOne", kX, "my_nul.ppm", kLimit, kX + "\\my_nul.ppm"},
+                    FitCase{"ComWithoutDigit", kX, "COM.ppm", kLimit, kX + "\\COM.ppm"},
+                    FitCase{"ComWithALetter", kX, "COMA.ppm", kLimit, kX + "\\COMA.ppm"},
+                    FitCase{"LptWithAMark", kX, "LPT_.ppm", kLimit, kX + "\\LPT_.ppm"},
+                    FitCase{"AlreadyMarked", kX, "NUL_.ppm", kLimit, kX + "\\NUL_.ppm"},
+                    FitCase{"TwoLetters", kX, "NU.ppm", kLimit, kX + "\\NU.ppm"},
+                    // The mark is looked for after the stem was shortened, and takes the
+                    // stem's last place when the path is full.
+                    FitCase{"RoomForTheMark", kX, "CON.ppm", 13, kX + "\\CON_.ppm"},
+                    FitCase{"NoRoomForTheMark", kX, "CON.ppm", 12, kX + "\\CO_.ppm"},
+                    FitCase{"FourLettersNoRoom", kX, "COM1.ppm", 13, kX + "\\COM_.ppm"},
+                    FitCase{"ShortenedToADevice", kX, "AUXILIARY.ppm", 12, kX + "\\AU_.ppm"},
+                    FitCase{"ShortenedToADeviceWithADigit", kX, "Lpt1x.pfm", 13, kX + "\\Lpt_.pfm"},
+                    FitCase{"ShortenedPastADevice", kX, "AUXILIARY.ppm", 13, kX + "\\AUXI.ppm"},
+                    FitCase{"ShortenedBelowADevice", kX, "NULL.ppm", 11, kX + "\\NU.ppm"},
+                    FitCase{"OneCharacterLeft", kX, "CON.ppm", 10, kX + "\\C.ppm"},
+                    FitCase{"NoStemFits", kX, "CON.ppm", 9, ""}),
+    FitCaseName);
 
 }  // namespace

@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"OneByteTooLong", PaddedTo(kGeneral + kKey, 1023), kNone},
         GrammarCase{"SixteenthEntry", kGeneral + KeyLines(14) + kKey, "C:\\Apps\\Tool"},
         GrammarCase{"SeventeenthEntryIgnored", kGeneral + KeyLines(15) + kKey, kNone},
+        // Entries past the sixteenth are dropped, and overwrite nothing of those kept.
+        GrammarCase{"KeySecondOfSeventeen", kGeneral + kKey + KeyLines(15), "C:\\Apps\\Tool"},
+        GrammarCase{"KeySixteenthOfTwenty", kGeneral + KeyLines(14) + kKey + KeyLines(4), "C:\\Apps\\Tool"},
         GrammarCase{"SkippedLinesDoNotCount", kGeneral + CommentLines(9) + KeyLines(14) + CommentLines(5) + kKey,
                     "C:\\Apps\\Tool"}),
     CaseName);

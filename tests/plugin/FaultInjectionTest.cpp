@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "common/ResultCode.h"
 #include "exchange/FileAccess.h"
 #include "plugin/ExportState.h"
 #include "support/AllocationCounter.h"
 #include "support/ExpectedFile.h"
 #include "support/FakeHost.h"
 #include "support/ExportSandbox.h"
+#include "support/NothingHeld.h"
 #include "support/ProcessResources.h"
 #include "support/SystemFaults.h"
 #include "support/TempFolder.h"
@@ -30,12 +32,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int16_t kWriteErr = -20;
-constexpr int16_t kOpenErr = -23;
-constexpr int16_t kParamErr = -50;
-constexpr int16_t kMemFullErr = -108;
-constexpr int16_t kInternalError = -1715;
-constexpr int16_t kLaunchErr = -30901;
+using rc::kInternalError;
+using rc::kLaunchErr;
+using rc::kMemFullErr;
+using rc::kOpenErr;
+using rc::kParamErr;
+using rc::kWriteErr;
 
 // Descriptors checked above the lowest free one; far more than an export opens.
 constexpr int kDescriptorsChecked = 16;
@@ -144,16 +146,11 @@ protected:
         return code;
     }
 
-    // After an export that failed: the state holds no file and no converter, the
-    // request is empty, the process holds what it held before, and nothing holds the
-    // output file, which can therefore be deleted at once.
+    // After an export that failed: the state holds no file and no converter and is
+    // unlocked, the request is empty, the process holds what it held before, and
+    // nothing holds the output file, which can therefore be deleted at once.
     void ExpectNothingHeld() {
-        const auto state = host_.StateBlock<ExportState>();
-        EXPECT_EQ(state.outputFile, -1);
-        EXPECT_EQ(state.converter, nullptr);
-        const host::Rect32 r = host_.record.theRect32;
-        EXPECT_TRUE(r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0)
-            << r.top << " " << r.left << " " << r.bottom << " " << r.right;
+        EXPECT_TRUE(test::NothingHeld(host_));
         EXPECT_EQ(blocksKept_, 0) << "a converter or another block survived";
         const Held now = WhatIsHeld();
         EXPECT_EQ(now.lowestFreeDescriptor, before_.lowestFreeDescriptor) << "a descriptor stayed open";
@@ -310,10 +307,8 @@ TEST_F(FaultInjection, NoDescriptorLeftGivesOpenError) {
     for (int descriptor : taken) _close(descriptor);
     EXPECT_EQ(code, kOpenErr);
     EXPECT_TRUE(host_.requests.empty());
-    const auto state = host_.StateBlock<ExportState>();
-    EXPECT_EQ(state.outputFile, -1);
+    EXPECT_TRUE(test::NothingHeld(host_));
     EXPECT_EQ(blocksKept_, 0);
-    EXPECT_EQ(host_.record.theRect32.bottom, 0);
     EXPECT_EQ(test::LowestFreeDescriptor(), before_.lowestFreeDescriptor);
     ExpectNextExportWorks();
 }
@@ -367,11 +362,13 @@ std::string PaddedTo(const std::string& app, size_t size) {
     return valid + ";" + std::string(size - valid.size() - 3, 'x') + "\r\n";
 }
 
-std::string WithFillers(const std::string& app, int fillers) {
-    std::string text = "[General]\r\n";
-    for (int i = 0; i < fillers; ++i) text += "Filler" + std::to_string(i) + "=x\r\n";
-    return text + KeyLine(app);
+std::string Fillers(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "Filler" + std::to_string(i) + "=x\r\n";
+    return text;
 }
+
+std::string WithFillers(const std::string& app, int fillers) { return "[General]\r\n" + Fillers(fillers) + KeyLine(app); }
 
 std::string Nul() { return std::string(1, '\0'); }
 
@@ -437,6 +434,9 @@ INSTANTIATE_TEST_SUITE_P(
                      SettingsShape::File},
         SettingsCase{"KeyIsTheSeventeenthEntry", [](const std::string& app) { return WithFillers(app, 15); },
                      kLaunchErr, SettingsShape::File},
+        // Entries past the sixteenth are dropped without harm to those kept.
+        SettingsCase{"KeyIsTheSecondOfSeventeen", [](const std::string& app) { return Settings(app) + Fillers(15); }, 0,
+                     SettingsShape::File},
         SettingsCase{"ValueOf1000Characters",
                      [](const std::string&) { return Settings("C:\\" + std::string(997, 'a')); }, kLaunchErr,
                      SettingsShape::File},
@@ -452,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A host that answers a request badly --------------------------------------------
 
-enum class Reply { Code, NullData, StrideShort, StrideZero };
+enum class Reply { Code, NullData, StrideShort, StrideZero, StrideNegative, StrideMostNegative };
 
 struct ReplyCase {
     const char* name;
@@ -473,6 +473,8 @@ TEST_P(BadReply, GivesItsCodeAfterTheRowsBefore) {
         if (c.reply == Reply::NullData) host_.record.data = nullptr;
         if (c.reply == Reply::StrideShort) host_.record.rowBytes -= 1;
         if (c.reply == Reply::StrideZero) host_.record.rowBytes = 0;
+        if (c.reply == Reply::StrideNegative) host_.record.rowBytes = -host_.record.rowBytes;
+        if (c.reply == Reply::StrideMostNegative) host_.record.rowBytes = INT32_MIN;
         return served;
     };
     EXPECT_EQ(Export(), c.expected);
@@ -501,6 +503,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyCase{"StrideOneByteShort", 1, Reply::StrideShort, 0, kParamErr},
                     // No bytes at all is a programming error of the converter's caller.
                     ReplyCase{"StrideZero", 1, Reply::StrideZero, 0, kInternalError},
+                    // A negative stride makes no bytes available: too few, whatever the data.
+                    ReplyCase{"StrideNegative", 1, Reply::StrideNegative, 0, kParamErr},
+                    ReplyCase{"StrideMostNegative", 0, Reply::StrideMostNegative, 0, kParamErr},
                     ReplyCase{"MemFull", 0, Reply::Code, kMemFullErr, kMemFullErr},
                     ReplyCase{"MinusOne", 1, Reply::Code, -1, -1},
                     ReplyCase{"MostNegative", 2, Reply::Code, INT16_MIN, INT16_MIN},

@@ -12,6 +12,7 @@
 #include "common/EError.h"
 #include "plugin/ExportState.h"
 #include "support/FakeHost.h"
+#include "support/NothingHeld.h"
 
 extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result);
 
@@ -136,7 +137,8 @@ TEST(PluginMain, TheStateRecordsThisCallsResultAndRecord) {
 }
 
 TEST(PluginMain, FallsBackToGlobalMemoryWithoutUsableHandleProcedures) {
-    for (HandleMode mode : {HandleMode::Missing, HandleMode::WrongVersion, HandleMode::TooFewEntries}) {
+    for (HandleMode mode : {HandleMode::Missing, HandleMode::WrongVersion, HandleMode::TooFewEntries,
+                            HandleMode::LockMissing, HandleMode::UnlockMissing}) {
         FakeHost host;
         host.SetHandleMode(mode);
         EXPECT_EQ(host.Call(host::kSelectorPrepare), 0);
@@ -148,6 +150,7 @@ TEST(PluginMain, FallsBackToGlobalMemoryWithoutUsableHandleProcedures) {
         EXPECT_EQ(host.StateBlock<ExportState>().outputFile, -1);
         // Global memory is unlocked after each call.
         EXPECT_EQ(GlobalFlags(reinterpret_cast<HGLOBAL>(host.data)) & GMEM_LOCKCOUNT, 0u);
+        EXPECT_EQ(host.lockCalls + host.unlockCalls, 0) << "the host's procedures were used";
     }
 }
 
@@ -226,12 +229,7 @@ TEST_P(CatchSite, ReplacesAnEarlierCodeAndCleansUp) {
     host.record.theRect32 = host::Rect32{1, 2, 3, 4};
     host.onUnlock = GetParam().raise;
     EXPECT_EQ(host.Call(host::kSelectorPrepare), GetParam().expected);
-    EXPECT_EQ(host.record.theRect32.bottom, 0);
-    EXPECT_EQ(host.record.theRect32.right, 0);
-    EXPECT_EQ(host.lockedHandles, 0);
-    const auto state = host.StateBlock<ExportState>();
-    EXPECT_EQ(state.outputFile, -1);
-    EXPECT_EQ(state.converter, nullptr);
+    EXPECT_TRUE(test::NothingHeld(host));
     // The next call works as usual.
     EXPECT_EQ(host.Call(host::kSelectorFinish), 0);
 }

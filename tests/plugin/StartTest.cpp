@@ -1,7 +1,7 @@
 // Whole exports through PluginMain as the host runs them (Prepare, Start, Finish)
 // against the fake host, with a temporary folder, a profile folder and a companion
-// stand-in of the test's own. The expected files are computed here from the host's
-// samples alone.
+// stand-in of the test's own. The expected files are worked out from the host's
+// samples alone (support/ExpectedFile.h).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,8 +18,10 @@
 
 #include "plugin/ExportState.h"
 #include "support/AllocationCounter.h"
+#include "support/ExpectedFile.h"
 #include "support/ExportSandbox.h"
 #include "support/FakeHost.h"
+#include "support/NothingHeld.h"
 #include "support/StandIn.h"
 #include "support/TempFolder.h"
 
@@ -31,49 +33,7 @@ using Progress = std::vector<std::pair<int32_t, int32_t>>;
 
 constexpr const char* kFullDevice = "Z:\\dev\\full";
 
-// ---- What the file should hold, from the host's samples -----------------------
-
-bool IsGray(int16_t mode) {
-    return mode == host::kModeGray || mode == host::kModeGray16 || mode == host::kModeGray32;
-}
-
-// The host keeps its samples in its own (little-endian) byte order.
-uint32_t HostSample(const test::FakeHost& h, size_t pixel, int plane) {
-    const uint8_t* at = h.image.data() + (pixel * h.record.planes + plane) * h.bytesPerSample;
-    uint32_t value = 0;
-    for (int i = h.bytesPerSample - 1; i >= 0; --i) value = value << 8 | at[i];
-    return value;
-}
-
-// 8-bit v spreads to v * 257; the host's 16-bit scale ends at 32768, which is white.
-uint32_t FileSample16(uint32_t value, int depth) {
-    if (depth == 8) return value * 257;
-    if (value == 0) return 0;
-    return value < 32768 ? 2 * value - 1 : 65535;
-}
-
-// The header and the first rows of pixel data: three samples a pixel, gray repeated,
-// 16-bit samples big-endian, floats bit for bit little-endian.
-Bytes ExpectedFile(const test::FakeHost& h, int32_t rows) {
-    const host::ExportRecord& r = h.record;
-    const bool floats = r.depth == 32;
-    const std::string header = std::string(floats ? "PF\n" : "P6\n") + std::to_string(r.imageColumns) + "\n" +
-                               std::to_string(r.imageRows) + (floats ? "\n-1.0000\n" : "\n65535\n");
-    Bytes file(header.begin(), header.end());
-    const size_t pixels = static_cast<size_t>(rows) * r.imageColumns;
-    for (size_t pixel = 0; pixel < pixels; ++pixel) {
-        for (int channel = 0; channel < 3; ++channel) {
-            const uint32_t value = HostSample(h, pixel, IsGray(r.imageMode) ? 0 : channel);
-            if (floats) {
-                for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(value >> (8 * i)));
-            } else {
-                const uint32_t sample = FileSample16(value, r.depth);
-                file.insert(file.end(), {static_cast<uint8_t>(sample >> 8), static_cast<uint8_t>(sample)});
-            }
-        }
-    }
-    return file;
-}
+// ---- The image, and the file compared with what it should hold ---------------
 
 // Samples that reach each depth's edges and differ from plane to plane, so that a
 // wrong plane, scale or byte order shows.
@@ -170,7 +130,8 @@ public:
 
     // Nothing of the call is left: the descriptor seen during the requests is closed,
     // nobody holds the file (when given), the state holds no file and no converter,
-    // every allocation of the plug-in's is back, and the requested rectangle is empty.
+    // every allocation of the plug-in's is back, the state block is unlocked and the
+    // requested rectangle is empty.
     // Checked right after Start, before the test opens any file itself, so that no
     // later descriptor can take the number.
     void ExpectReleased(const std::string& file) {
@@ -180,13 +141,8 @@ public:
         if (!file.empty()) {
             EXPECT_TRUE(NotHeldOpen(file)) << file;
         }
-        const ExportState state = host.StateBlock<ExportState>();
-        EXPECT_EQ(state.outputFile, -1);
-        EXPECT_EQ(state.converter, nullptr);
+        EXPECT_TRUE(test::NothingHeld(host));
         EXPECT_EQ(leaked, 0);
-        const host::Rect32& r = host.record.theRect32;
-        EXPECT_TRUE(r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0)
-            << r.top << " " << r.left << " " << r.bottom << " " << r.right;
     }
 
     // The state's output path; empty when all of its bytes are zero.
@@ -200,15 +156,29 @@ public:
         return std::string(state.outputPath, end);
     }
 
+    // The host's current folder while a test has stand-ins placed in it.
+    std::string HostFolder() const { return sandbox.Profile().Folder() + "Host Folder"; }
+
     // Stand-ins where a launch from the current folder would find one: in it and
     // in "apps" below it.
     void PlaceStandInsInTheCurrentFolder() {
-        const std::string current = sandbox.Profile().Folder() + "Host Folder";
+        const std::string current = HostFolder();
         for (const std::string& folder : {current, current + "\\apps"}) {
             test::InstallStandIn(folder);
             watched.push_back(folder);
         }
         ASSERT_TRUE(SetCurrentDirectoryA(current.c_str()));
+    }
+
+    // A complete export of a small image named "first.tif", the companion started on it.
+    void ExportFirst() {
+        host.SetImage(host::kModeRgb, 8, 3, 2, 3);
+        FillImage(host);
+        host.SetDocumentName("first.tif");
+        ASSERT_EQ(RunStart(), 0);
+        ASSERT_EQ(host.Call(host::kSelectorFinish), 0);
+        ASSERT_EQ(OutputPath(), sandbox.ExchangeFile("first.ppm"));
+        ASSERT_EQ(sandbox.WaitForLaunches(1).size(), 1u);
     }
 
     static Progress RowsReported(int32_t count, int32_t rows) {
@@ -256,7 +226,7 @@ TEST_P(CompleteExport, WritesTheFileAndStartsTheCompanionOnIt) {
 
     EXPECT_EQ(OutputPath(), path);
     EXPECT_EQ(FilesIn(sandbox.ExchangeFolder()), Names{c.file});
-    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), ExpectedFile(host, c.rows)));
+    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), test::ExpectedFile(host, c.rows)));
     EXPECT_EQ(host.progress, RowsReported(c.rows, c.rows));
     EXPECT_EQ(host.refusedRequests, 0);
 
@@ -280,6 +250,23 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Gray16", host::kModeGray16, 16, 1, 3, 4, "gray.tif", "gray.ppm"},
         KindCase{"Rgb32WithAnExtraPlane", host::kModeRgb32, 32, 4, 2, 3, "hdr render.exr", "hdr_render.pfm"},
         KindCase{"Gray32", host::kModeGray32, 32, 1, 3, 10001, "depth.tif", "depth.pfm"}),
+    [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+// Windows opens the device of such a name whatever extension follows: the file
+// gets a mark after its stem, or the image would go nowhere.
+INSTANTIATE_TEST_SUITE_P(
+    DeviceNames, CompleteExport,
+    testing::Values(KindCase{"Nul", host::kModeRgb, 8, 3, 2, 3, "NUL.tif", "NUL_.ppm"},
+                    KindCase{"NulLowerCase", host::kModeRgb, 8, 3, 2, 3, "nul.psd", "nul_.ppm"},
+                    KindCase{"Com1", host::kModeGray16, 16, 1, 2, 3, "Com1.tif", "Com1_.ppm"},
+                    KindCase{"Aux", host::kModeRgb32, 32, 3, 2, 3, "aux.psb", "aux_.pfm"},
+                    KindCase{"Con", host::kModeRgb, 8, 3, 2, 3, "CON.tif", "CON_.ppm"},
+                    KindCase{"Prn", host::kModeRgb, 8, 3, 2, 3, "PRN.png", "PRN_.ppm"},
+                    KindCase{"Lpt9WithoutExtension", host::kModeRgb, 8, 3, 2, 3, "LPT9", "LPT9_.ppm"},
+                    KindCase{"Lpt3InAFolder", host::kModeRgb, 8, 3, 2, 3, "C:\\work\\lpt3.psd", "lpt3_.ppm"},
+                    // Only the whole stem counts.
+                    KindCase{"Null", host::kModeRgb, 8, 3, 2, 3, "NULL.tif", "NULL.ppm"},
+                    KindCase{"Com10", host::kModeRgb, 8, 3, 2, 3, "COM10.tif", "COM10.ppm"}),
     [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 // ---- Failed Starts -------------------------------------------------------------
@@ -318,7 +305,7 @@ TEST_P(FailedStart, EndsWithItsCodeAndStartsNothing) {
         EXPECT_EQ(FilesIn(sandbox.ExchangeFolder()), Names{});
     } else {
         EXPECT_EQ(FilesIn(sandbox.ExchangeFolder()), Names{"Untitled-1.ppm"});
-        EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), ExpectedFile(host, c.rowsWritten)));
+        EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), test::ExpectedFile(host, c.rowsWritten)));
     }
     EXPECT_EQ(OutputPath(), c.pathKept ? path : std::string());
     EXPECT_TRUE(sandbox.NothingLaunched());
@@ -370,6 +357,13 @@ INSTANTIATE_TEST_SUITE_P(
                         };
                     },
                     -1715, 2, 1, 1, true, {}},
+        // A host without either callback trips the guard where it would be called:
+        // the abort after the first chunk is written, the progress after its row.
+        FailureCase{"NoAbortCallback", [](StartTest& t) { t.host.record.abortProc = nullptr; }, -1715, 1, 0, 1, true,
+                    {}},
+        FailureCase{"NoProgressCallback",
+                    [](StartTest& t) { t.host.record.progressProc = nullptr; }, -1715, 1, 0, 1, true,
+                    [](StartTest& t) { EXPECT_EQ(t.host.abortCalls, 1); }},
         FailureCase{"NoSettingsFile", [](StartTest& t) { t.sandbox.Profile().RemoveSettings(); }, -30901, kRows,
                     kRows, kRows, true, {}},
         FailureCase{"FolderWithoutTheExecutable",
@@ -389,6 +383,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [](StartTest& t) {
                         t.PlaceStandInsInTheCurrentFolder();
                         t.sandbox.PointSettingsAt("apps");
+                    },
+                    -30901, kRows, kRows, kRows, true, {}},
+        // Without a profile folder the companion is not looked for, not even through
+        // settings that a lookup from the current folder would find.
+        FailureCase{"NoProfileFolder",
+                    [](StartTest& t) {
+                        t.PlaceStandInsInTheCurrentFolder();
+                        test::WriteFileBytes(t.HostFolder() + "\\Kelvane 4\\Plugin.ini",
+                                             "[General]\r\nApplicationPath=" + t.HostFolder() + "\\apps\r\n");
+                        ASSERT_TRUE(t.sandbox.Profile().HideProfileFolder());
                     },
                     -30901, kRows, kRows, kRows, true, {}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -413,11 +417,14 @@ TEST_F(StartTest, AFullDiskStopsAtTheHeader) {
 
 struct LongPathCase {
     const char* name;
-    size_t tmpLength;  // characters of TMP, without a trailing backslash
-    const char* file;  // the name opened in the exchange folder; null when none fits
+    size_t tmpLength;      // characters of TMP, without a trailing backslash
+    const char* document;  // the host's document name
+    const char* file;      // the name opened in the exchange folder; null when none fits
 };
 
 class LongPath : public StartTest, public testing::WithParamInterface<LongPathCase> {};
+
+constexpr const char* kLongName = "a long document name.tif";
 
 // "a long document name.tif" gives "a_long_document_name.ppm"; the exchange file's
 // path is TMP, "\ZivazudUrovav\" (15 characters) and that name. When the whole is
@@ -431,7 +438,7 @@ TEST_P(LongPath, ShortensTheStemToFitOrFails) {
     const std::string exchange = tmp + "\\ZivazudUrovav";
     host.SetImage(host::kModeRgb, 8, 3, 2, 3);
     FillImage(host);
-    host.SetDocumentName("a long document name.tif");
+    host.SetDocumentName(c.document);
 
     if (c.file == nullptr) {
         EXPECT_EQ(RunStart(), -50);
@@ -451,31 +458,30 @@ TEST_P(LongPath, ShortensTheStemToFitOrFails) {
     ExpectReleased(path);
     EXPECT_EQ(OutputPath(), path);
     EXPECT_EQ(FilesIn(exchange), Names{c.file});
-    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), ExpectedFile(host, 2)));
+    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), test::ExpectedFile(host, 2)));
     const std::vector<test::StandInRecord> launches = sandbox.WaitForLaunches(1);
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].arguments, (Names{sandbox.Executable(), path}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongPath,
-                         testing::Values(LongPathCase{"Fits259", 220, "a_long_document_name.ppm"},
-                                         LongPathCase{"OneOver", 221, "a_long_document_nam.ppm"},
-                                         LongPathCase{"RoomForOneCharacter", 239, "a.ppm"},
-                                         LongPathCase{"NoRoomForAStem", 240, nullptr},
+                         testing::Values(LongPathCase{"Fits259", 220, kLongName, "a_long_document_name.ppm"},
+                                         LongPathCase{"OneOver", 221, kLongName, "a_long_document_nam.ppm"},
+                                         LongPathCase{"RoomForOneCharacter", 239, kLongName, "a.ppm"},
+                                         LongPathCase{"NoRoomForAStem", 240, kLongName, nullptr},
                                          // The folder and its backslash alone take 259 characters.
-                                         LongPathCase{"FolderFillsTheLimit", 244, nullptr}),
+                                         LongPathCase{"FolderFillsTheLimit", 244, kLongName, nullptr},
+                                         // Room for three stem characters: a device name's mark takes the last.
+                                         LongPathCase{"DeviceNameWithoutRoomForItsMark", 237, "CON.tif", "CO_.ppm"},
+                                         LongPathCase{"ShortenedToADeviceName", 237, "Auxiliary.tif", "Au_.ppm"},
+                                         LongPathCase{"DeviceNameWithRoomForItsMark", 236, "CON.tif", "CON_.ppm"}),
                          [](const testing::TestParamInfo<LongPathCase>& info) { return std::string(info.param.name); });
 
 // ---- Export after export -------------------------------------------------------
 
 TEST_F(StartTest, ASecondExportClearsTheFirstFileAndStartsASecondCompanion) {
-    host.SetImage(host::kModeRgb, 8, 3, 2, 3);
-    FillImage(host);
-    host.SetDocumentName("first.tif");
-    ASSERT_EQ(RunStart(), 0);
-    ASSERT_EQ(host.Call(host::kSelectorFinish), 0);
+    ASSERT_NO_FATAL_FAILURE(ExportFirst());
     const std::string first = sandbox.ExchangeFile("first.ppm");
-    ASSERT_EQ(sandbox.WaitForLaunches(1).size(), 1u);
     // A subfolder is not the plug-in's to empty.
     const std::string kept = sandbox.ExchangeFile("kept");
     ASSERT_TRUE(CreateDirectoryA(kept.c_str(), nullptr));
@@ -495,7 +501,7 @@ TEST_F(StartTest, ASecondExportClearsTheFirstFileAndStartsASecondCompanion) {
     EXPECT_EQ(FilesIn(kept), Names{"inner.ppm"});
     const Bytes inner = test::ReadFileBytes(kept + "\\inner.ppm");
     EXPECT_EQ(std::string(inner.begin(), inner.end()), "inner");
-    EXPECT_TRUE(SameBytes(test::ReadFileBytes(second), ExpectedFile(host, 2)));
+    EXPECT_TRUE(SameBytes(test::ReadFileBytes(second), test::ExpectedFile(host, 2)));
 
     const std::vector<test::StandInRecord> launches = sandbox.WaitForLaunches(2);
     ASSERT_EQ(launches.size(), 2u);
@@ -507,13 +513,7 @@ TEST_F(StartTest, ASecondExportClearsTheFirstFileAndStartsASecondCompanion) {
 // A failed Start names no file, not even the one of the export before it; the
 // folder was emptied before the name failed.
 TEST_F(StartTest, AFailedStartAfterAGoodOneKeepsNoPath) {
-    host.SetImage(host::kModeRgb, 8, 3, 2, 3);
-    FillImage(host);
-    host.SetDocumentName("first.tif");
-    ASSERT_EQ(RunStart(), 0);
-    ASSERT_EQ(host.Call(host::kSelectorFinish), 0);
-    ASSERT_EQ(OutputPath(), sandbox.ExchangeFile("first.ppm"));
-    ASSERT_EQ(sandbox.WaitForLaunches(1).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(ExportFirst());
 
     host.SetDocumentName(".tif");
     host.progress.clear();
@@ -526,6 +526,64 @@ TEST_F(StartTest, AFailedStartAfterAGoodOneKeepsNoPath) {
     EXPECT_TRUE(host.requests.empty());
     EXPECT_TRUE(host.progress.empty());
     EXPECT_EQ(sandbox.Launches().size(), 1u);
+}
+
+// A host may hand its record and result at another address on every call, and free
+// the old ones. Each call works on what it was given: the state block follows.
+TEST_F(StartTest, EachCallWorksOnTheRecordAndResultItWasGiven) {
+    constexpr int16_t kUntouched = 0x5A5A;
+    host.SetImage(host::kModeRgb, 8, 3, 2, 3);
+    FillImage(host);
+    host.SetDocumentName("moved.tif");
+    host.record.theRect32 = host::Rect32{3, 4, 5, 6};
+
+    // A first call makes the state block on records of its own.
+    host::ExportRecord first = host.record;
+    int16_t firstResult = kUntouched;
+    ASSERT_EQ(host.CallWith(host::kSelectorFinish, first, firstResult), 0);
+
+    host::ExportRecord prepared = host.record;
+    int16_t preparedResult = kUntouched;
+    EXPECT_EQ(host.CallWith(host::kSelectorPrepare, prepared, preparedResult), 0);
+    EXPECT_EQ(prepared.maxData, 524288);
+    EXPECT_EQ(prepared.pluginUsing32BitCoordinates, 1);
+
+    // The host moves the record to its usual place (where its callbacks look) and
+    // leaves the old places stale: another name, another request, results unread.
+    host.record = prepared;
+    for (host::ExportRecord* stale : {&first, &prepared}) {
+        stale->filename[1] = 'X';
+        stale->theRect32 = host::Rect32{7, 7, 8, 8};
+    }
+    firstResult = kUntouched;
+    preparedResult = kUntouched;
+    const host::ExportRecord firstLeft = first;
+    const host::ExportRecord preparedLeft = prepared;
+
+    const int64_t before = test::CountedAllocations().live;
+    EXPECT_EQ(host.Call(host::kSelectorStart), 0);
+    leaked = test::CountedAllocations().live - before;
+    const std::string path = sandbox.ExchangeFile("moved.ppm");
+    ExpectReleased(path);
+    EXPECT_EQ(OutputPath(), path);
+    EXPECT_EQ(FilesIn(sandbox.ExchangeFolder()), Names{"moved.ppm"});
+    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), test::ExpectedFile(host, 2)));
+    const std::vector<test::StandInRecord> launches = sandbox.WaitForLaunches(1);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].arguments, (Names{sandbox.Executable(), path}));
+
+    host::ExportRecord finished = host.record;
+    int16_t finishedResult = kUntouched;
+    EXPECT_EQ(host.CallWith(host::kSelectorFinish, finished, finishedResult), 0);
+    const ExportState state = host.StateBlock<ExportState>();
+    EXPECT_EQ(state.hostRecord, &finished);
+    EXPECT_EQ(state.resultField, &finishedResult);
+
+    // The stale places are as the host left them.
+    EXPECT_EQ(std::memcmp(&first, &firstLeft, sizeof first), 0);
+    EXPECT_EQ(std::memcmp(&prepared, &preparedLeft, sizeof prepared), 0);
+    EXPECT_EQ(firstResult, kUntouched);
+    EXPECT_EQ(preparedResult, kUntouched);
 }
 
 // The launch checks above rely on seeing a stand-in that is still running; here

@@ -53,6 +53,9 @@ TEST_P(Chunking, CutsEachRowIntoOneRowHighRequests) {
     const ChunkCase& c = GetParam();
     const int32_t rows = 2;
     host.SetImage(c.mode, 8, c.planes, rows, c.columns);
+    // Planes left over from some earlier request; every request sets both afresh.
+    host.record.loPlane = 2;
+    host.record.hiPlane = 1;
     ASSERT_EQ(harness.Run(path), 0);
     ASSERT_EQ(host.requests.size(), rows * c.chunksPerRow);
     for (size_t i = 0; i < host.requests.size(); ++i) {
@@ -106,32 +109,6 @@ TEST_F(Transfer, ACancelInRowFiveStopsAfterThatChunk) {
     EXPECT_EQ(test::ReadFileBytes(path).size(), HeaderFor(rows, columns).size() + 6 * (5 * columns + 10000u));
 }
 
-TEST_F(Transfer, AFailedRequestEndsWithItsCodeAfterTheHeader) {
-    host.SetImage(host::kModeRgb, 8, 3, 4, 3);
-    host.advance = [](const test::ChunkRequest&) { return int16_t{-108}; };
-    EXPECT_EQ(harness.Run(path), -108);
-    EXPECT_EQ(host.requests.size(), 1u);
-    EXPECT_EQ(host.progress, (Progress{{0, 4}}));
-    const std::string header = HeaderFor(4, 3);
-    EXPECT_EQ(test::ReadFileBytes(path), Bytes(header.begin(), header.end()));
-}
-
-TEST_F(Transfer, AHostWithoutAdvanceStateIsRefused) {
-    host.SetImage(host::kModeRgb, 8, 3, 4, 3);
-    host.record.advanceState = nullptr;
-    EXPECT_EQ(harness.Run(path), -50);  // after the alert, which shows nothing without a display
-    EXPECT_TRUE(host.requests.empty());
-    EXPECT_EQ(host.progress, (Progress{{0, 4}}));
-    const std::string header = HeaderFor(4, 3);
-    EXPECT_EQ(test::ReadFileBytes(path), Bytes(header.begin(), header.end()));
-}
-
-TEST_F(Transfer, AFullDiskStopsAtTheHeader) {
-    EXPECT_EQ(harness.Run(kFullDisk), -20);
-    EXPECT_TRUE(host.requests.empty());
-    EXPECT_TRUE(host.progress.empty());
-}
-
 TEST_F(Transfer, AnswersThatLackDataRaiseTheGuard) {
     host.advance = [this](const test::ChunkRequest&) {
         host.ServeRequest();
@@ -174,38 +151,45 @@ TEST_F(Transfer, AllocatesNothingPerChunk) {
     }
 }
 
+constexpr int32_t kNoHeader = -1;
+
 struct FailureCase {
     const char* name;
     std::function<void(test::FakeHost&, test::TransferHarness&)> arrange;  // after Prepare
     bool fullDisk;
     ResultCode code;
-    bool headerWritten;
+    size_t requests;       // chunk requests the host saw (one a row here)
+    int32_t progressRows;  // rows reported, from row 0
+    int32_t rowsWritten;   // rows of pixel data after the header; kNoHeader: an empty file
 };
 
 class Failures : public Transfer, public testing::WithParamInterface<FailureCase> {};
 
 // Every failure returns its code with the converter deleted and nothing of the
-// plug-in's left allocated; the header is there exactly when it was reached.
+// plug-in's left allocated. The file holds the header exactly when it was reached,
+// and the rows before the failing one (zero samples: 30 bytes a row).
 TEST_P(Failures, ReleaseTheConverter) {
     const FailureCase& c = GetParam();
-    host.SetImage(host::kModeRgb, 8, 3, 6, 5);
+    constexpr int32_t kRows = 6;
+    host.SetImage(host::kModeRgb, 8, 3, kRows, 5);
     ASSERT_EQ(harness.Prepare(), 0);
     c.arrange(host, harness);
     const test::AllocationCount before = test::CountedAllocations();
     EXPECT_EQ(harness.Transfer(c.fullDisk ? kFullDisk : path), c.code);
     EXPECT_EQ(harness.state.converter, nullptr);
     EXPECT_EQ(test::CountedAllocations().live, before.live);
+    EXPECT_EQ(host.requests.size(), c.requests);
+    Progress reported;
+    for (int32_t y = 0; y < c.progressRows; ++y) reported.emplace_back(y, kRows);
+    EXPECT_EQ(host.progress, reported);
     if (c.fullDisk) return;
-    const Bytes file = test::ReadFileBytes(path);
-    const std::string header = HeaderFor(host.record.imageRows, host.record.imageColumns);
-    if (c.headerWritten) {
-        ASSERT_GE(file.size(), header.size());
-        EXPECT_EQ(std::string(file.begin(), file.begin() + header.size()), header);
-    } else {
-        EXPECT_TRUE(file.empty());
-        EXPECT_TRUE(host.requests.empty());
-        EXPECT_TRUE(host.progress.empty());
+    Bytes expected;
+    if (c.rowsWritten != kNoHeader) {
+        const std::string header = HeaderFor(kRows, 5);
+        expected.assign(header.begin(), header.end());
+        expected.resize(header.size() + 30 * static_cast<size_t>(c.rowsWritten), 0);
     }
+    EXPECT_EQ(test::ReadFileBytes(path), expected);
 }
 
 void ReplaceFileWithFullDisk(test::FakeHost& host, test::TransferHarness& harness) {
@@ -221,29 +205,38 @@ INSTANTIATE_TEST_SUITE_P(
     Transfer, Failures,
     testing::Values(
         FailureCase{"NoConverterForTheImage",
-                    [](test::FakeHost& h, test::TransferHarness&) { h.record.imageMode = 2; }, false, -50, false},
+                    [](test::FakeHost& h, test::TransferHarness&) { h.record.imageMode = 2; }, false, -50, 0, 0,
+                    kNoHeader},
         FailureCase{"SetupRefusesThePlanes",
                     [](test::FakeHost& h, test::TransferHarness&) { h.SetImage(host::kModeRgb, 8, 30001, 1, 1); },
-                    false, -50, false},
+                    false, -50, 0, 0, kNoHeader},
         FailureCase{"ZeroRows", [](test::FakeHost& h, test::TransferHarness&) { h.SetImage(3, 8, 3, 0, 5); },
-                    false, -50, false},
+                    false, -50, 0, 0, kNoHeader},
         FailureCase{"ZeroColumns", [](test::FakeHost& h, test::TransferHarness&) { h.SetImage(3, 8, 3, 5, 0); },
-                    false, -50, false},
+                    false, -50, 0, 0, kNoHeader},
         FailureCase{"NegativeRows", [](test::FakeHost& h, test::TransferHarness&) { h.SetImage(3, 8, 3, -1, 5); },
-                    false, -50, false},
+                    false, -50, 0, 0, kNoHeader},
         FailureCase{"NegativeColumns",
-                    [](test::FakeHost& h, test::TransferHarness&) { h.SetImage(3, 8, 3, 5, -3); }, false, -50, false},
-        FailureCase{"HeaderOnAFullDisk", [](test::FakeHost&, test::TransferHarness&) {}, true, -20, false},
+                    [](test::FakeHost& h, test::TransferHarness&) { h.SetImage(3, 8, 3, 5, -3); }, false, -50, 0, 0,
+                    kNoHeader},
+        // The header already finds the disk full: nothing is asked of the host.
+        FailureCase{"HeaderOnAFullDisk", [](test::FakeHost&, test::TransferHarness&) {}, true, -20, 0, 0, 0},
+        FailureCase{"FirstRequestFails",
+                    [](test::FakeHost& h, test::TransferHarness&) {
+                        h.advance = [](const test::ChunkRequest&) { return int16_t{-108}; };
+                    },
+                    false, -108, 1, 1, 0},
         FailureCase{"RequestFails",
                     [](test::FakeHost& h, test::TransferHarness&) {
                         h.advance = [&h](const test::ChunkRequest& r) {
                             return r.rect.top == 2 ? int16_t{-9} : h.ServeRequest();
                         };
                     },
-                    false, -9, true},
+                    false, -9, 3, 3, 2},
+        // Refused after the alert, which shows nothing without a display.
         FailureCase{"NoAdvanceState",
-                    [](test::FakeHost& h, test::TransferHarness&) { h.record.advanceState = nullptr; }, false, -50,
-                    true},
+                    [](test::FakeHost& h, test::TransferHarness&) { h.record.advanceState = nullptr; }, false, -50, 0,
+                    1, 0},
         FailureCase{"HostServesTooFewBytes",
                     [](test::FakeHost& h, test::TransferHarness&) {
                         h.advance = [&h](const test::ChunkRequest&) {
@@ -252,10 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
                             return code;
                         };
                     },
-                    false, -50, true},
-        FailureCase{"PixelWriteFails", ReplaceFileWithFullDisk, false, -20, true},
+                    false, -50, 1, 1, 0},
+        FailureCase{"PixelWriteFails", ReplaceFileWithFullDisk, false, -20, 1, 1, 0},
+        // The cancel is seen after row 3 was written.
         FailureCase{"Cancelled", [](test::FakeHost& h, test::TransferHarness&) { h.cancelAtRow = 3; }, false, -128,
-                    true}),
+                    4, 4, 4}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "support/AllocationCounter.h"
+#include "support/HostRecord.h"
 
 extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result);
 
@@ -133,10 +134,12 @@ FakeHost::~FakeHost() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-int16_t FakeHost::Call(int16_t selector) {
+int16_t FakeHost::Call(int16_t selector) { return CallWith(selector, record, result); }
+
+int16_t FakeHost::CallWith(int16_t selector, host::ExportRecord& otherRecord, int16_t& otherResult) {
     gCurrent = this;
-    PluginMain(selector, &record, &data, &result);
-    return result;
+    PluginMain(selector, &otherRecord, &data, &otherResult);
+    return otherResult;
 }
 
 int16_t FakeHost::Export() {
@@ -173,12 +176,7 @@ void FakeHost::SetSample(int32_t row, int32_t column, int plane, double value) {
     }
 }
 
-void FakeHost::SetDocumentName(const std::string& name) {
-    std::memset(record.filename, 0, sizeof record.filename);
-    const size_t length = name.size() < 255 ? name.size() : 255;
-    record.filename[0] = static_cast<uint8_t>(length);
-    std::memcpy(record.filename + 1, name.data(), length);
-}
+void FakeHost::SetDocumentName(const std::string& name) { test::SetDocumentName(record, name); }
 
 void FakeHost::SetHandleMode(HandleMode mode) {
     handleMode = mode;
@@ -188,6 +186,8 @@ void FakeHost::SetHandleMode(HandleMode mode) {
     if (mode == HandleMode::Missing) record.handleProcs = nullptr;
     if (mode == HandleMode::WrongVersion) procs.version = 2;
     if (mode == HandleMode::TooFewEntries) procs.count = 7;
+    if (mode == HandleMode::LockMissing) procs.lock = nullptr;
+    if (mode == HandleMode::UnlockMissing) procs.unlock = nullptr;
 }
 
 int16_t FakeHost::ServeRequest() {

@@ -20,6 +20,8 @@ enum class HandleMode {
     Missing,        // no procedures: the plug-in falls back to global memory
     WrongVersion,   // version 2: unusable, global memory
     TooFewEntries,  // count 7: unusable, global memory
+    LockMissing,    // no lock procedure: unusable, global memory
+    UnlockMissing,  // no unlock procedure: unusable, global memory
     LockFails,      // lock answers null
     NewFails,       // new answers null
 };
@@ -39,6 +41,9 @@ public:
 
     // Calls PluginMain with this host's record, data slot and result; returns the result.
     int16_t Call(int16_t selector);
+    // The same with a record and a result of the caller's, as a host that moves them
+    // between calls hands them; the callbacks still serve this host's record.
+    int16_t CallWith(int16_t selector, host::ExportRecord& otherRecord, int16_t& otherResult);
     // Prepare, Start, Finish; returns the first non-zero result, or 0.
     int16_t Export();
 

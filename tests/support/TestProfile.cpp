@@ -62,6 +62,12 @@ TestProfile::~TestProfile() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+bool TestProfile::HideProfileFolder() const {
+    // Wine refuses a user name with a backslash in it.
+    SetEnvironmentVariableA(kUserVariable, "no\\profile");
+    return active_ && QueryProfileFolder().empty();
+}
+
 void TestProfile::WriteSettings(const std::string& bytes) const { WriteFileBytes(SettingsPath(folder_), bytes); }
 
 void TestProfile::RemoveSettings() const {

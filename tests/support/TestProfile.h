@@ -27,6 +27,10 @@ public:
     // The profile folder, with a trailing backslash.
     const std::string& Folder() const { return folder_; }
 
+    // Switches to a user name the system makes no profile folder of, so that every
+    // lookup of it fails until the destructor switches back; true when it does fail.
+    bool HideProfileFolder() const;
+
     // Writes these exact bytes as "Kelvane 4\Plugin.ini" below the profile folder.
     void WriteSettings(const std::string& bytes) const;
     void RemoveSettings() const;
