@@ -5,7 +5,7 @@
 
 #include "SampleScale.h"
 
-namespace hostsim {
+namespace samples {
 namespace {
 
 TEST(HostScale, EverySixteenBitValueMapsByTheHostsFormula) {
@@ -43,4 +43,4 @@ TEST(HostScale, FloatsClampToTheIntegerRanges) {
 }
 
 }  // namespace
-}  // namespace hostsim
+}  // namespace samples
