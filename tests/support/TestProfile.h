@@ -27,7 +27,9 @@ public:
     // The profile folder, with a trailing backslash.
     const std::string& Folder() const { return folder_; }
 
-    // Writes these exact bytes as "Kelvane 4\Plugin.ini" below the profile folder.
+    // The settings file below the profile folder, where the module reads it.
+    std::string SettingsPath() const;
+    // Writes these exact bytes as that file.
     void WriteSettings(const std::string& bytes) const;
     void RemoveSettings() const;
 
