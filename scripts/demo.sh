@@ -25,6 +25,8 @@ fi
 
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
+source "$build/shared-names.sh"
+source "$root/scripts/lib/companion-setup.sh"
 
 prefix="$build/demo-prefix"
 demo="$build/demo"
@@ -47,17 +49,14 @@ profile="$prefix/drive_c/users/$user"
 }
 
 # The stand-in where the companion application would be installed, and the
-# settings file that points the plug-in at it (CR LF line ends, an absolute path).
-app_windows='C:\Program Files\Kelvane 4 stand-in'
+# settings file that points the plug-in at it.
 app="$prefix/drive_c/Program Files/Kelvane 4 stand-in"
-mkdir -p "$app" "$profile/Kelvane 4"
-cp "$build/tools/companion-standin/Kelvane 4.exe" "$app/"
-rm -f "$app/received.log"
-printf '[General]\r\nApplicationPath=%s\r\n' "$app_windows" >"$profile/Kelvane 4/Plugin.ini"
+companion_install "$build/tools/companion-standin/$KELVANE_COMPANION_FILE" "$app"
+companion_write_settings "$user" "$app"
 
 echo "== export through $(basename "$module") with the host simulator"
-arguments=("$(winepath -w "$module")")
-[ -n "$image" ] && arguments+=("$(winepath -w "$image")")
+arguments=("$(wine_windows_path "$module")")
+[ -n "$image" ] && arguments+=("$(wine_windows_path "$image")")
 # The stand-in writes to the same output; it is collected in a file and shown once
 # the stand-in has finished, so that the lines do not interleave.
 status=0
@@ -65,22 +64,17 @@ wine "$build/tools/kelvane4-host.exe" "${arguments[@]}" </dev/null >"$demo/host.
 
 # After a successful export the stand-in runs on its own: wait for its record, at
 # most a minute.
-log="$app/received.log"
-if [ "$status" -eq 0 ]; then
-  for _ in $(seq 600); do
-    grep -qx end "$log" 2>/dev/null && break
-    sleep 0.1
-  done
-fi
+recorded=0
+companion_wait_for_record "$app" "$((status == 0 ? 60 : 0))" && recorded=1
 tr -d '\r' <"$demo/host.out"
 echo
 
-if ! grep -qx end "$log" 2>/dev/null; then
-  echo "== the companion stand-in left no record in $log"
+if ((!recorded)); then
+  echo "== the companion stand-in left no record in $app/received.log"
   echo "   (the simulator's report above says why the export did not get that far)"
   exit 1
 fi
-field() { sed -n "s/^$1 //p" "$log" | head -n 1; }
+field() { companion_record_field "$app" "$1"; }
 linux_path() { realpath -m -- "$(winepath -u "$1" 2>/dev/null)"; }
 verdict="$(field verdict)"
 echo "== the companion stand-in (not the real application) received the file"

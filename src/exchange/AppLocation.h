@@ -1,6 +1,7 @@
 // Where the companion application is installed: the value ApplicationPath in the
-// section General of "Kelvane 4\Plugin.ini" below the user's profile folder. The
-// file is read afresh on every call, so an edit takes effect at the next export.
+// section General of the settings file below the user's profile folder (its folder
+// and file names are in common/SharedNames.h). The file is read afresh on every
+// call, so an edit takes effect at the next export.
 #pragma once
 
 #include <string>

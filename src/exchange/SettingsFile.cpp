@@ -64,7 +64,6 @@ bool SettingsFile::ParseLine(uint32_t begin, uint32_t end, SettingsEntry& entry)
         if (close != nullptr) {
             text_[first] = ' ';
             *close = ' ';
-            entry.kind = SettingsEntry::kSection;
             entry.nameOffset = Trim(begin, end);
             return true;
         }
@@ -74,7 +73,6 @@ bool SettingsFile::ParseLine(uint32_t begin, uint32_t end, SettingsEntry& entry)
     if (equals == nullptr) return false;
     const uint32_t split = static_cast<uint32_t>(equals - text_);
     text_[split] = '\0';
-    entry.kind = SettingsEntry::kKey;
     entry.nameOffset = Trim(begin, split);
     entry.valueOffset = Trim(split + 1, end);
     return true;

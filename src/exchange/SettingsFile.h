@@ -16,9 +16,7 @@
 
 struct SettingsEntry {
     static constexpr uint32_t kAbsent = 0xFFFFFFFFu;
-    enum Kind : int32_t { kNone = 0, kSection = 1, kKey = 2 };
 
-    int32_t kind = kNone;
     uint32_t nameOffset = kAbsent;
     uint32_t valueOffset = kAbsent;  // always absent for a section line
 };

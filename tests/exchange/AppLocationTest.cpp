@@ -79,7 +79,7 @@ TEST_F(AppLocation, FailsWithoutSettingsFile) {
     EXPECT_FALSE(GetApplicationFolder(path));
     EXPECT_EQ(path, "");
     profile_.WriteSettings(kFile);
-    profile_.RemoveSettings();  // the folder "Kelvane 4" stays, the file is gone
+    profile_.RemoveSettings();  // the settings folder stays, the file is gone
     EXPECT_FALSE(GetApplicationFolder(path));
 }
 

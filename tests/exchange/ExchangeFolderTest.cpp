@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "common/EError.h"
+#include "common/SharedNames.h"
 #include "support/AllocationCounter.h"
 #include "support/ProcessResources.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-const char kExchangeName[] = "ZivazudUrovav";
 
 void WriteTextFile(const std::string& path, const std::string& content) {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -68,7 +67,7 @@ protected:
         test::RemoveTree(root_);
         ASSERT_TRUE(CreateDirectoryA(root_.c_str(), nullptr)) << root_;
         PointTmpAt(root_);
-        exchange_ = root_ + "\\" + kExchangeName;
+        exchange_ = root_ + "\\" + names::kExchangeFolder;
     }
 
     void TearDown() override {
@@ -113,7 +112,7 @@ TEST_P(TempPathLengthTest, IsAcceptedOnlyWhenItFitsTheBuffer) {
     // in it; one that is refused leaves no path at all.
     path = "left from an earlier call";
     EXPECT_FALSE(PrepareExchangeFolder(path, true));
-    EXPECT_EQ(path, fits ? tmp + "\\" + kExchangeName : std::string());
+    EXPECT_EQ(path, fits ? tmp + "\\" + names::kExchangeFolder : std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TempPathLengthTest, testing::Values(200, 258, 259, 260, 300));
@@ -181,7 +180,7 @@ TEST_F(ExchangeFolderTest, MissingTempFolderFailsWithTheFolderPathKept) {
 
     std::string path;
     EXPECT_FALSE(PrepareExchangeFolder(path, true));
-    EXPECT_EQ(path, missing + "\\" + kExchangeName);
+    EXPECT_EQ(path, missing + "\\" + names::kExchangeFolder);
     EXPECT_FALSE(IsFolder(missing));
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SharedNames.h"
 #include "support/StandIn.h"
 #include "support/TestProfile.h"
 
@@ -63,7 +64,7 @@ protected:
         GetCurrentDirectoryA(MAX_PATH, current);
         previousDirectory_ = current;
         appFolder_ = profile_.Folder() + "Program Files\\Kelvane 4 app";
-        imagePath_ = profile_.Folder() + "Local Temp\\ZivazudUrovav\\my image.ppm";
+        imagePath_ = profile_.Folder() + "Local Temp\\" + names::kExchangeFolder + "\\my image.ppm";
         Install(appFolder_);
     }
 
@@ -82,7 +83,7 @@ protected:
         profile_.WriteSettings("[General]\r\nApplicationPath=" + folder + "\r\n");
     }
 
-    std::string Executable() const { return appFolder_ + "\\Kelvane 4.exe"; }
+    std::string Executable() const { return appFolder_ + "\\" + names::kCompanionFile; }
 
     // Starts the stand-in in the folder for a file and waits for its record. When
     // earlier launches into that folder were refused, this is the only record there.
@@ -173,7 +174,7 @@ TEST_F(Launch, FolderWithoutTheExecutableFails) {
     std::filesystem::create_directories(empty);
     PointSettingsAt(empty);
     EXPECT_EQ(LaunchCompanion(imagePath_.c_str()), -30901);
-    PointSettingsAt(appFolder_ + "\\Kelvane 4.exe");  // the program itself, not its folder
+    PointSettingsAt(Executable());  // the program itself, not its folder
     EXPECT_EQ(LaunchCompanion(imagePath_.c_str()), -30901);
 }
 

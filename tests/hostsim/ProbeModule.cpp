@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include "common/SharedNames.h"
 #include "host/HostInterface.h"
 
 namespace {
@@ -84,7 +85,7 @@ int16_t Dump(host::ExportRecord& record) {
 int16_t WriteExchangeFile() {
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);
-    const std::string folder = std::string(temp) + "ZivazudUrovav";
+    const std::string folder = std::string(temp) + names::kExchangeFolder;
     CreateDirectoryA(folder.c_str(), nullptr);
     std::FILE* file = std::fopen((folder + "\\probe.ppm").c_str(), "wb");
     if (file == nullptr) return -23;

@@ -5,7 +5,7 @@
 
 #include "SampleScale.h"
 
-namespace hostsim {
+namespace samples {
 namespace {
 
 // Known answers where a truncating, ceiling, shifting or 16-bit-overflowing scale
@@ -58,4 +58,4 @@ TEST(HostScale, FloatsClampToTheIntegerRanges) {
 }
 
 }  // namespace
-}  // namespace hostsim
+}  // namespace samples

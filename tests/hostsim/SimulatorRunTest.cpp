@@ -9,6 +9,7 @@
 
 #include "RunProcess.h"
 #include "TestFiles.h"
+#include "common/SharedNames.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -43,9 +44,10 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
 TEST(Simulator, HelpShowsUsageOptionsFilesAndExamples) {
     const ProcessResult run = Simulate({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* part : {"Usage:", "MODULE [IMAGE]", "--about", "--depth 8|16|32", "--synthetic WxH",
-                             "--rows-on-the-fly", "--max-data", "--no-handle-procs", "%TEMP%\\ZivazudUrovav",
-                             "Exit status", "Examples:"}) {
+    const std::string exchange = std::string("%TEMP%\\") + names::kExchangeFolder;
+    for (const std::string& part : std::vector<std::string>{"Usage:", "MODULE [IMAGE]", "--about", "--depth 8|16|32",
+                                                            "--synthetic WxH", "--rows-on-the-fly", "--max-data",
+                                                            "--no-handle-procs", exchange, "Exit status", "Examples:"}) {
         EXPECT_TRUE(Has(run.out, part)) << part;
     }
 }
@@ -234,7 +236,7 @@ TEST(Simulator, RealModuleAcceptsThePresentedImage) {
     // --temp took: the exchange folder the file line names is below it.
     const std::vector<std::string> file = LinesStartingWith(run.out, "file      ");
     ASSERT_EQ(file.size(), 1u) << run.out;
-    EXPECT_TRUE(Has(file[0], folder.Path() + "\\ZivazudUrovav")) << file[0];
+    EXPECT_TRUE(Has(file[0], folder.Path() + "\\" + names::kExchangeFolder)) << file[0];
     EXPECT_TRUE(Has(run.out, "\nresult    ")) << run.out;
 }
 
@@ -249,7 +251,7 @@ TEST(Simulator, RealModulePreparesWithoutHandleProcedures) {
 
 TEST(Simulator, ReportsTheFileStartWroteNotOlderOnes) {
     TempFolder folder("kelvane4-hostsim-");
-    const std::string exchange = folder.Path() + "\\ZivazudUrovav";
+    const std::string exchange = folder.Path() + "\\" + names::kExchangeFolder;
     ASSERT_TRUE(CreateDirectoryA(exchange.c_str(), nullptr));
     // Left by an earlier export, and dated in the future: the newest file, but not Start's.
     const std::string older = exchange + "\\older.ppm";

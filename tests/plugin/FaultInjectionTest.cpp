@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/ResultCode.h"
+#include "common/SharedNames.h"
 #include "exchange/FileAccess.h"
 #include "plugin/ExportState.h"
 #include "support/AllocationCounter.h"
@@ -269,10 +270,10 @@ TEST_F(FaultInjection, ReadOnlyExchangeFolderGivesOpenError) {
 TEST_F(FaultInjection, ExchangePathTakenByAFileGivesOpenError) {
     const std::string folder = surroundings_.TempRoot() + "\\taken";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-    test::WriteFileBytes(folder + "\\ZivazudUrovav", Bytes{'x'});
+    test::WriteFileBytes(folder + "\\" + names::kExchangeFolder, Bytes{'x'});
     surroundings_.PointTmpAt(folder);
     EXPECT_EQ(Export(), kOpenErr);
-    EXPECT_EQ(test::ReadFileBytes(folder + "\\ZivazudUrovav"), Bytes{'x'});
+    EXPECT_EQ(test::ReadFileBytes(folder + "\\" + names::kExchangeFolder), Bytes{'x'});
     surroundings_.RestoreTmp();
     ExpectNothingHeld();
     ExpectNextExportWorks();

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/SharedNames.h"
 #include "plugin/ExportState.h"
 #include "support/AllocationCounter.h"
 #include "support/ExpectedFile.h"
@@ -407,7 +408,7 @@ TEST_F(StartTest, AFullDiskStopsAtTheHeader) {
 
     EXPECT_EQ(RunStart(), -20);
     ExpectReleased(std::string());
-    EXPECT_EQ(OutputPath(), tmp + "\\ZivazudUrovav\\Full_disk.ppm");
+    EXPECT_EQ(OutputPath(), tmp + "\\" + names::kExchangeFolder + "\\Full_disk.ppm");
     EXPECT_TRUE(host.requests.empty());
     EXPECT_TRUE(host.progress.empty());
     EXPECT_TRUE(sandbox.NothingLaunched());
@@ -427,7 +428,8 @@ class LongPath : public StartTest, public testing::WithParamInterface<LongPathCa
 constexpr const char* kLongName = "a long document name.tif";
 
 // "a long document name.tif" gives "a_long_document_name.ppm"; the exchange file's
-// path is TMP, "\ZivazudUrovav\" (15 characters) and that name. When the whole is
+// path is TMP, the exchange folder's name of 13 characters between two backslashes,
+// and that name. When the whole is
 // longer than 259 characters, the stem gives way; the extension never does.
 TEST_P(LongPath, ShortensTheStemToFitOrFails) {
     const LongPathCase& c = GetParam();
@@ -435,7 +437,7 @@ TEST_P(LongPath, ShortensTheStemToFitOrFails) {
     ASSERT_EQ(tmp.size(), c.tmpLength);
     ASSERT_TRUE(CreateDirectoryA(tmp.c_str(), nullptr));
     sandbox.PointTmpAt(tmp);
-    const std::string exchange = tmp + "\\ZivazudUrovav";
+    const std::string exchange = tmp + "\\" + names::kExchangeFolder;
     host.SetImage(host::kModeRgb, 8, 3, 2, 3);
     FillImage(host);
     host.SetDocumentName(c.document);

@@ -3,7 +3,7 @@
 # simulator, and checks the exported file against what independent readers make of
 # the same image; then checks the companion stand-in's verdict and preview.
 #
-#   roundtrip.sh CASE WxH WINE_RUN HOST_EXE MODULE STANDIN_EXE WINEPREFIX
+#   roundtrip.sh CASE WxH WINE_RUN HOST_EXE MODULE STANDIN_EXE WINEPREFIX SHARED_NAMES
 #
 # CASE is png8-KIND or png16-KIND (KIND gray, graya, rgb, rgba), made by ImageMagick
 # from samples written here and read back by netpbm (libpng); hdr-gradient, a
@@ -13,7 +13,8 @@
 #
 # The export runs to the end, companion launch included: the simulator runs under
 # a Wine user of the test's own (Wine takes the user name from USER), whose profile
-# folder holds a Plugin.ini that points at a folder with the stand-in.
+# folder holds settings that point at a folder with the stand-in. SHARED_NAMES is the
+# build's shared-names.sh.
 set -euo pipefail
 
 case_name=$1
@@ -22,7 +23,9 @@ wine_run=$3
 host_exe=$4
 module=$5
 standin_exe=$6
-prefix=$7
+WINEPREFIX=$7
+source "$8"
+source "$(dirname "$0")/../../scripts/lib/companion-setup.sh"
 columns=${size%x*}
 rows=${size#*x}
 
@@ -31,18 +34,15 @@ fail() {
   exit 1
 }
 
-# Z:\ is the Linux root under Wine.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-roundtrip.XXXXXX")
 user="kelvane roundtrip $$"
-profile="$prefix/drive_c/users/$user"
+profile="$WINEPREFIX/drive_c/users/$user"
 cleanup() { rm -rf "$work" "$profile"; }
 trap cleanup EXIT
 
-mkdir -p "$work/app" "$work/temp" "$profile/Kelvane 4"
-cp "$standin_exe" "$work/app/Kelvane 4.exe"
-printf '[General]\r\nApplicationPath=%s\r\n' "$(windows_path "$work/app")" >"$profile/Kelvane 4/Plugin.ini"
+mkdir -p "$work/temp"
+companion_install "$standin_exe" "$work/app"
+companion_write_settings "$user" "$work/app"
 
 # One sample per line, from a plain netpbm file (P2 or P3 from pnmtoplainpnm): the
 # header's four tokens are dropped.
@@ -193,8 +193,8 @@ expected_header=${expected_header%_}
 # warnings stay on, so that a failed start of the companion says why.
 export_image() {
   local status=0
-  USER="$user" WINEDEBUG=err+all,warn+process "$wine_run" "$host_exe" --temp "$(windows_path "$work/temp")" \
-    "$(windows_path "$module")" "$(windows_path "$input")" >"$work/host.out" 2>"$work/host.err" || status=$?
+  USER="$user" WINEDEBUG=err+all,warn+process "$wine_run" "$host_exe" --temp "$(wine_windows_path "$work/temp")" \
+    "$(wine_windows_path "$module")" "$(wine_windows_path "$input")" >"$work/host.out" 2>"$work/host.err" || status=$?
   # The runtime writes text-mode line ends into files.
   sed -i 's/\r$//' "$work/host.out" "$work/host.err"
   return "$status"
@@ -218,7 +218,7 @@ if [ "$status" -ne 0 ] || ! grep -q '^result    0 (success)$' "$work/host.out"; 
 fi
 extension=ppm
 [ "${case_name%%-*}" = hdr ] && extension=pfm
-exported="$work/temp/ZivazudUrovav/in.$extension"
+exported="$work/temp/$KELVANE_EXCHANGE_FOLDER/in.$extension"
 [ -f "$exported" ] || fail "no $exported"
 
 # The header exactly, and the length it promises.
@@ -243,16 +243,11 @@ else
 fi
 
 # The stand-in's record: it runs on its own, so wait for it.
-log="$work/app/received.log"
-for _ in $(seq 300); do
-  grep -qx end "$log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -qx end "$log" 2>/dev/null || fail "the stand-in left no complete record"
-record() { sed -n "s/^$1 //p" "$log"; }
+companion_wait_for_record "$work/app" 30 || fail "the stand-in left no complete record"
+record() { companion_record_field "$work/app" "$1"; }
 [ "$(record verdict)" = ok ] || fail "stand-in: verdict $(record verdict)"
 [ "$(record size)" = "${columns}x${rows}" ] || fail "stand-in: size $(record size)"
-[ "$(record preview)" = "$(windows_path "$exported").preview.png" ] || fail "stand-in: preview $(record preview)"
+[ "$(record preview)" = "$(wine_windows_path "$exported").preview.png" ] || fail "stand-in: preview $(record preview)"
 
 # Its preview: 16-bit samples rounded to 8 bits, floats clamped to 0..1 and rounded.
 if [ "$extension" = ppm ]; then

@@ -10,6 +10,7 @@
 
 #include "ImageDecoder.h"
 #include "RunProcess.h"
+#include "common/SharedNames.h"
 #include "support/StandIn.h"
 #include "support/TempFolder.h"
 
@@ -29,7 +30,7 @@ protected:
     // Starts the stand-in with these arguments after its own path; expects one record.
     Outcome Start(const std::vector<std::string>& arguments) {
         Outcome run;
-        run.process = hostsim_test::RunProcess(app_ + "\\Kelvane 4.exe", arguments);
+        run.process = hostsim_test::RunProcess(Executable(), arguments);
         const std::vector<StandInRecord> records = test::ReadStandInLog(app_);
         EXPECT_EQ(records.size(), 1u);
         if (!records.empty()) run.record = records.back();
@@ -41,6 +42,8 @@ protected:
         test::WriteFileBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
         return path;
     }
+
+    std::string Executable() const { return app_ + "\\" + names::kCompanionFile; }
 
     bool Exists(const std::string& path) const { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -60,7 +63,7 @@ TEST_F(StandInRun, AcceptsAGoodPpmAndWritesItsPreview) {
     EXPECT_EQ(run.process.exitCode, 0) << run.process.out << run.process.err;
     EXPECT_NE(run.process.out.find("not the real application"), std::string::npos) << run.process.out;
     const StandInRecord& r = run.record;
-    EXPECT_EQ(r.arguments, (std::vector<std::string>{app_ + "\\Kelvane 4.exe", file}));
+    EXPECT_EQ(r.arguments, (std::vector<std::string>{Executable(), file}));
     EXPECT_EQ(r.file, file);
     EXPECT_EQ(r.kind, "PPM");
     EXPECT_EQ(r.size, "3x2");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SharedNames.h"
 #include "support/StandIn.h"
 #include "support/TempFolder.h"
 #include "support/TestProfile.h"
@@ -29,12 +30,12 @@ public:
 
     // Where TMP points; no trailing backslash.
     const std::string& TempRoot() const { return tempRoot_.Path(); }
-    std::string ExchangeFolder() const { return TempRoot() + "\\ZivazudUrovav"; }
+    std::string ExchangeFolder() const { return TempRoot() + "\\" + names::kExchangeFolder; }
     std::string ExchangeFile(const std::string& name) const { return ExchangeFolder() + "\\" + name; }
 
     // The stand-in's folder (no trailing backslash) and the stand-in itself.
     const std::string& AppFolder() const { return appFolder_; }
-    std::string Executable() const { return appFolder_ + "\\Kelvane 4.exe"; }
+    std::string Executable() const { return appFolder_ + "\\" + names::kCompanionFile; }
 
     const TestProfile& Profile() const { return profile_; }
 
@@ -47,7 +48,7 @@ public:
     void PointSettingsAt(const std::string& value) const;
     void WriteSettings(const std::string& bytes) const { profile_.WriteSettings(bytes); }
     void RestoreSettings() const { PointSettingsAt(appFolder_); }
-    std::string SettingsPath() const { return profile_.Folder() + "Kelvane 4\\Plugin.ini"; }
+    std::string SettingsPath() const { return profile_.SettingsPath(); }
 
     // The stand-in's records so far, and waiting for count of them.
     std::vector<StandInRecord> Launches() const { return ReadStandInLog(appFolder_); }

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/SharedNames.h"
+
 namespace test {
 
 namespace {
@@ -35,7 +37,7 @@ std::string ImagePath(DWORD processId) {
 
 void InstallStandIn(const std::string& folder) {
     std::filesystem::create_directories(folder);
-    const std::string target = InFolder(folder, "Kelvane 4.exe");
+    const std::string target = InFolder(folder, names::kCompanionFile);
     if (!CopyFileA(KELVANE_STANDIN_EXE, target.c_str(), FALSE)) {
         throw std::runtime_error("cannot install the stand-in at " + target);
     }
@@ -112,7 +114,7 @@ void WaitForStandInsToEnd(const std::string& folder) {
 }
 
 bool StandInRunning(const std::string& folder) {
-    const std::string executable = InFolder(folder, "Kelvane 4.exe");
+    const std::string executable = InFolder(folder, names::kCompanionFile);
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot list the processes");
     PROCESSENTRY32 entry = {};

@@ -24,7 +24,7 @@ struct StandInRecord {
     std::string verdict;
 };
 
-// Copies the built stand-in into the folder (created if missing) as "Kelvane 4.exe".
+// Copies the built stand-in into the folder (created if missing) under the companion's file name.
 void InstallStandIn(const std::string& folder);
 
 // The complete records in the folder's log, in file order; a record still being

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "common/SharedNames.h"
+
 namespace test {
 
 namespace {
@@ -18,8 +20,6 @@ std::string QueryProfileFolder() {
     if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer))) return std::string();
     return buffer;
 }
-
-std::string SettingsPath(const std::string& profile) { return profile + "Kelvane 4\\Plugin.ini"; }
 
 }  // namespace
 
@@ -68,11 +68,15 @@ bool TestProfile::HideProfileFolder() const {
     return active_ && QueryProfileFolder().empty();
 }
 
-void TestProfile::WriteSettings(const std::string& bytes) const { WriteFileBytes(SettingsPath(folder_), bytes); }
+std::string TestProfile::SettingsPath() const {
+    return folder_ + names::kSettingsFolder + "\\" + names::kSettingsFile;
+}
+
+void TestProfile::WriteSettings(const std::string& bytes) const { WriteFileBytes(SettingsPath(), bytes); }
 
 void TestProfile::RemoveSettings() const {
     std::error_code ignored;
-    std::filesystem::remove(SettingsPath(folder_), ignored);
+    std::filesystem::remove(SettingsPath(), ignored);
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {

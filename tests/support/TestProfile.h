@@ -31,7 +31,9 @@ public:
     // lookup of it fails until the destructor switches back; true when it does fail.
     bool HideProfileFolder() const;
 
-    // Writes these exact bytes as "Kelvane 4\Plugin.ini" below the profile folder.
+    // The settings file below the profile folder, where the module reads it.
+    std::string SettingsPath() const;
+    // Writes these exact bytes as that file.
     void WriteSettings(const std::string& bytes) const;
     void RemoveSettings() const;
 

@@ -9,7 +9,7 @@ namespace standin {
 namespace {
 
 // PPM samples: 16 bits, most significant byte first.
-uint8_t FromPpm(const uint8_t* bytes) { return hostsim::EightFromFull16(uint32_t{bytes[0]} << 8 | bytes[1]); }
+uint8_t FromPpm(const uint8_t* bytes) { return samples::EightFromFull16(uint32_t{bytes[0]} << 8 | bytes[1]); }
 
 // PFM samples: IEEE single precision, least significant byte first.
 uint8_t FromPfm(const uint8_t* bytes) {
@@ -17,7 +17,7 @@ uint8_t FromPfm(const uint8_t* bytes) {
                           uint32_t{bytes[3]} << 24;
     float value;
     std::memcpy(&value, &bits, sizeof value);
-    return hostsim::EightFromFloat(value);
+    return samples::EightFromFloat(value);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Stand-in for the companion application, for tests and the demo. It is NOT the
-// companion application: it only carries its file name, "Kelvane 4.exe", so that
-// the plug-in's launch can be tried. It checks the file it is started on (header,
+// companion application: it only carries the companion's file name, so that the
+// plug-in's launch can be tried. It checks the file it is started on (header,
 // size and length exactly as the plug-in writes them), writes a PNG preview
 // "<file>.preview.png" beside a good file, prints what it found and appends one
 // record to "received.log" beside the executable, in one write, so that runs side

@@ -4,6 +4,7 @@
 
 #include "RequestServer.h"
 #include "TestChart.h"
+#include "common/SharedNames.h"
 
 namespace hostsim {
 
@@ -136,7 +137,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 const char* HelpText() {
-    return R"(kelvane4-host: the host's side of an export, to try a module without the host.
+    static const std::string text = std::string(R"(kelvane4-host: the host's side of an export, to try a module without the host.
 
 Usage:
   kelvane4-host [options] MODULE [IMAGE]   export IMAGE, or a generated test chart, through MODULE
@@ -175,8 +176,10 @@ Options:
   -h, --help         show this text
 
 Files: the simulator writes none itself. The module writes the exported image into the
-exchange folder %TEMP%\ZivazudUrovav, which it empties at every export, and then starts the
-companion application named by ApplicationPath in %USERPROFILE%\Kelvane 4\Plugin.ini. Without
+exchange folder %TEMP%\)") + names::kExchangeFolder +
+                                    R"(, which it empties at every export, and then starts the
+companion application named by ApplicationPath in %USERPROFILE%\)" +
+                                    names::kSettingsFolder + "\\" + names::kSettingsFile + R"(. Without
 that file the export ends with -30901 although the image was written. The simulator reports
 the newest file that appeared or changed in the exchange folder during Start.
 
@@ -194,6 +197,7 @@ Examples:
   kelvane4-host --about Kelvane4_PH6_x64.8be
   wine build/tools/kelvane4-host.exe build/modules/Kelvane4_PH6_x64.8be photo.png   (on Linux)
 )";
+    return text.c_str();
 }
 
 }  // namespace hostsim

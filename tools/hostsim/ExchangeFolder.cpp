@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
+#include "common/SharedNames.h"
+
 namespace hostsim {
 
 namespace {
-constexpr char kExchangeFolderName[] = "ZivazudUrovav";
-
 uint64_t Join(DWORD high, DWORD low) { return (uint64_t{high} << 32) | low; }
 }  // namespace
 
@@ -22,7 +22,7 @@ std::string ExchangeFolderPath() {
     if (length == 0 || length >= sizeof temp) return std::string();
     std::string path(temp, length);
     if (path.back() != '\\') path += '\\';
-    return path + kExchangeFolderName;
+    return path + names::kExchangeFolder;
 }
 
 std::vector<FolderEntry> ListFiles(const std::string& folder) {

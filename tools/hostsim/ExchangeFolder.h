@@ -13,7 +13,7 @@ namespace hostsim {
 // that folder; false when it is not an existing folder.
 bool UseTempFolder(const std::string& folder);
 
-// "<temporary folder>\ZivazudUrovav"; empty when the system gives no temporary folder.
+// "<temporary folder>\<exchange folder>"; empty when the system gives no temporary folder.
 std::string ExchangeFolderPath();
 
 struct FolderEntry {

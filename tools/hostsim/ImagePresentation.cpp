@@ -15,9 +15,9 @@ float Widen(float sample) { return sample; }
 
 void Store(uint32_t full16, int depth, uint8_t* out) {
     if (depth == 8) {
-        *out = EightFromFull16(full16);
+        *out = samples::EightFromFull16(full16);
     } else if (depth == 16) {
-        const uint16_t value = Host16FromFull16(static_cast<uint16_t>(full16));
+        const uint16_t value = samples::Host16FromFull16(static_cast<uint16_t>(full16));
         std::memcpy(out, &value, sizeof value);
     } else {
         const float value = static_cast<float>(full16) / 65535.0f;
@@ -27,9 +27,9 @@ void Store(uint32_t full16, int depth, uint8_t* out) {
 
 void Store(float sample, int depth, uint8_t* out) {
     if (depth == 8) {
-        *out = EightFromFloat(sample);
+        *out = samples::EightFromFloat(sample);
     } else if (depth == 16) {
-        const uint16_t value = Host16FromFloat(sample);
+        const uint16_t value = samples::Host16FromFloat(sample);
         std::memcpy(out, &value, sizeof value);
     } else {
         std::memcpy(out, &sample, sizeof sample);
@@ -49,7 +49,7 @@ void Present(const std::vector<Sample>& samples, int channels, const ImageFormat
             const auto green = fileGray ? first : Widen(in[1]);
             const auto blue = fileGray ? first : Widen(in[2]);
             if (format.gray) {
-                Store(fileGray ? first : GrayOf(red, green, blue), format.depth, out);
+                Store(fileGray ? first : samples::GrayOf(red, green, blue), format.depth, out);
                 out += outSample;
             } else {
                 for (const auto value : {red, green, blue}) {

@@ -19,7 +19,7 @@ struct Presentation {
 
 ImageFormat PresentedFormat(const DecodedImage& image, const Presentation& choice);
 
-// RGB becomes gray by the weights of GrayOf; gray becomes RGB by repetition.
+// RGB becomes gray by the weights of samples::GrayOf; gray becomes RGB by repetition.
 std::unique_ptr<CMemoryImage> PresentImage(const DecodedImage& image, const Presentation& choice);
 
 }  // namespace hostsim

@@ -19,7 +19,7 @@ uint16_t Ramp(int64_t position, int64_t length) {
 
 void Store(uint32_t host16, int depth, uint8_t* out) {
     if (depth == 8) {
-        *out = EightFromHost16(host16);
+        *out = samples::EightFromHost16(host16);
     } else if (depth == 16) {
         const uint16_t value = static_cast<uint16_t>(host16);
         std::memcpy(out, &value, sizeof value);
@@ -60,7 +60,7 @@ void FillChartRow(const ImageFormat& format, int32_t y, int32_t left, int32_t ri
     for (int32_t x = left; x < right; ++x) {
         const Rgb16 c = ChartColor(x, y, format.columns, format.rows);
         uint32_t values[3] = {c.red, c.green, c.blue};
-        if (format.gray) values[0] = GrayOf(values[0], values[1], values[2]);
+        if (format.gray) values[0] = samples::GrayOf(values[0], values[1], values[2]);
         for (int plane = lo; plane <= hi; ++plane, out += sample) Store(values[plane], format.depth, out);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace hostsim {
+namespace samples {
 
 namespace {
 float Clamp01(float value) {
@@ -29,4 +29,4 @@ uint32_t GrayOf(uint32_t red, uint32_t green, uint32_t blue) {
 
 float GrayOf(float red, float green, float blue) { return red * 0.299f + green * 0.587f + blue * 0.114f; }
 
-}  // namespace hostsim
+}  // namespace samples

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace hostsim {
+namespace samples {
 
 // 0..65535 to the host's 0..32768, in integers as the host does it.
 uint16_t Host16FromFull16(uint16_t full);
@@ -24,4 +24,4 @@ uint16_t Host16FromFloat(float value);
 uint32_t GrayOf(uint32_t red, uint32_t green, uint32_t blue);
 float GrayOf(float red, float green, float blue);
 
-}  // namespace hostsim
+}  // namespace samples

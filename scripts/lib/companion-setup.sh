@@ -1,0 +1,64 @@
+# Sourced: puts a companion where the modules look for it in a Wine prefix, and
+# reads what the companion stand-in recorded. Source "$build/shared-names.sh" first;
+# the functions that touch the prefix use WINEPREFIX.
+#
+# wine_windows_path PATH
+#     Prints PATH as a program under Wine sees it: C:\… below $WINEPREFIX/drive_c,
+#     Z:\… (the Linux root) anywhere else. PATH need not exist yet.
+# companion_settings_file USER
+#     Prints the Linux path of the Wine user USER's settings file, which names the
+#     folder of the companion.
+# companion_write_settings USER FOLDER
+#     Writes that settings file (CR LF line ends): section General, ApplicationPath
+#     the Windows path of the Linux folder FOLDER.
+# companion_install PROGRAM FOLDER
+#     Copies PROGRAM into FOLDER (made if missing) under the companion's file name,
+#     and removes a record log left there by an earlier stand-in.
+# companion_wait_for_record FOLDER SECONDS
+#     Waits until the stand-in in FOLDER has written one complete record, for at most
+#     SECONDS; returns 1 when none came in that time.
+# companion_record_field FOLDER KEY
+#     Prints the value of KEY in the first record of the stand-in in FOLDER.
+
+wine_windows_path() {
+  local path drive_c
+  path="$(realpath -m -- "$1")"
+  if [ -n "${WINEPREFIX:-}" ]; then
+    drive_c="$(realpath -m -- "$WINEPREFIX/drive_c")"
+    case "$path" in
+      "$drive_c") printf 'C:\\'; return ;;
+      "$drive_c"/*) path="${path#"$drive_c"/}"; printf 'C:\\%s' "${path//\//\\}"; return ;;
+    esac
+  fi
+  printf 'Z:%s' "${path//\//\\}"
+}
+
+companion_settings_file() {
+  printf '%s/drive_c/users/%s/%s/%s' "${WINEPREFIX:?}" "$1" "${KELVANE_SETTINGS_FOLDER:?}" "${KELVANE_SETTINGS_FILE:?}"
+}
+
+companion_write_settings() {
+  local file
+  file="$(companion_settings_file "$1")"
+  mkdir -p "$(dirname "$file")"
+  printf '[General]\r\nApplicationPath=%s\r\n' "$(wine_windows_path "$2")" >"$file"
+}
+
+companion_install() {
+  mkdir -p "$2"
+  cp "$1" "$2/${KELVANE_COMPANION_FILE:?}"
+  rm -f "$2/received.log"
+}
+
+companion_wait_for_record() {
+  local tenths
+  for ((tenths = 0; tenths < $2 * 10; tenths++)); do
+    grep -qx end "$1/received.log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  grep -qx end "$1/received.log" 2>/dev/null
+}
+
+companion_record_field() {
+  sed -n "s/^$2 //p" "$1/received.log" | head -n 1
+}
