@@ -102,43 +102,38 @@ EOT
 # Each unpacked module in the host simulator, to the companion's start: the example
 # settings file with only its folder changed to one that holds the stand-in, in the
 # profile of a Wine user of this check's own (Wine takes the user name from USER).
-# Z:\ is the Linux root under Wine.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+source "$root/scripts/lib/companion-setup.sh"
+export WINEPREFIX="$build/wineprefix"
 user="kelvane package $$"
-profile="$build/wineprefix/drive_c/users/$user"
+profile="$WINEPREFIX/drive_c/users/$user"
 # A prefix that Wine makes on a first run keeps that run's user as its own; make it,
 # if it is missing, with the ordinary user rather than this check's.
 "$build/wine-run" cmd /c exit </dev/null >/dev/null 2>&1
 trap 'rm -rf "$work" "$profile"' EXIT
 app="$work/app"
-mkdir -p "$app" "$profile/$KELVANE_SETTINGS_FOLDER"
-cp "$build/tools/companion-standin/$KELVANE_COMPANION_FILE" "$app/"
-settings="$profile/$KELVANE_SETTINGS_FOLDER/$KELVANE_SETTINGS_FILE"
-folder="$(windows_path "$app")" perl -pe 's/^(ApplicationPath=).*(\r\n)\z/$1$ENV{folder}$2/' \
+settings="$(companion_settings_file "$user")"
+mkdir -p "$(dirname "$settings")"
+folder="$(wine_windows_path "$app")" perl -pe 's/^(ApplicationPath=).*(\r\n)\z/$1$ENV{folder}$2/' \
   "$unpacked/Plugin.ini.example" >"$settings"
-grep -qF "ApplicationPath=$(windows_path "$app")" "$settings" || fail "the settings file: $(cat "$settings")"
+grep -qF "ApplicationPath=$(wine_windows_path "$app")" "$settings" || fail "the settings file: $(cat "$settings")"
 
-log="$app/received.log"
 for module in Kelvane4_PH6_x64 Kelvane4_PH7_x64; do
   temp="$work/temp-$module"
   mkdir "$temp"
-  rm -f "$log"
+  companion_install "$build/tools/companion-standin/$KELVANE_COMPANION_FILE" "$app"
   status=0
-  USER="$user" "$build/wine-run" "$build/tools/kelvane4-host.exe" --synthetic 64x8 --temp "$(windows_path "$temp")" \
-    "$(windows_path "$unpacked/$module.8be")" >"$work/host.out" 2>&1 </dev/null || status=$?
+  USER="$user" "$build/wine-run" "$build/tools/kelvane4-host.exe" --synthetic 64x8 --temp "$(wine_windows_path "$temp")" \
+    "$(wine_windows_path "$unpacked/$module.8be")" >"$work/host.out" 2>&1 </dev/null || status=$?
   sed -i 's/\r$//' "$work/host.out"
   if [ "$status" -ne 0 ] || ! grep -qx 'result    0 (success)' "$work/host.out"; then
     cat "$work/host.out" >&2
     fail "the export through the unpacked $module.8be ended with status $status"
   fi
-  for _ in $(seq 300); do
-    grep -qx end "$log" 2>/dev/null && break
-    sleep 0.1
-  done
-  grep -qx end "$log" 2>/dev/null || fail "$module: the stand-in left no complete record"
+  companion_wait_for_record "$app" 30 || fail "$module: the stand-in left no complete record"
   exported="$temp/$KELVANE_EXCHANGE_FOLDER/TestChart.ppm"
-  [ "$(sed -n 's/^file //p' "$log")" = "$(windows_path "$exported")" ] || fail "$module: the stand-in got $(sed -n 's/^file //p' "$log")"
-  [ "$(sed -n 's/^verdict //p' "$log")" = ok ] || fail "$module: the stand-in's verdict: $(cat "$log")"
+  received="$(companion_record_field "$app" file)"
+  [ "$received" = "$(wine_windows_path "$exported")" ] || fail "$module: the stand-in got $received"
+  [ "$(companion_record_field "$app" verdict)" = ok ] || fail "$module: the stand-in's verdict: $(cat "$app/received.log")"
   # netpbm's reading of the file.
   [ "$(pamfile "$exported")" = "$exported:	PPM raw, 64 by 8  maxval 65535" ] || fail "$module: $(pamfile "$exported")"
   echo "package: the unpacked $module.8be exported TestChart.ppm (64 x 8) and started the stand-in: verdict ok"
