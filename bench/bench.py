@@ -15,7 +15,6 @@ import argparse
 import os
 import re
 import shutil
-import statistics
 import subprocess
 import sys
 import time
@@ -279,17 +278,23 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
+def megapixels(columns, rows):
+    return f"{columns * rows / 1e6:g} MP"
+
+
+def seconds_and_rate(seconds, megabytes):
+    return f"{seconds:7.3f} ({megabytes / seconds:6.0f})"
+
+
 def report(results, columns, rows):
-    mp = lambda c, r: f"{c * r / 1e6:g} MP"  # noqa: E731
     print()
     print(f"{'kind':<7} {'file MB':>8} {'export s (MB/s)':>16} {'no launch s':>16} {'module s':>16} "
           f"{'raw s (MB/s)':>16} {'magick s (MB/s)':>16} {'export/raw':>10} {'no l./raw':>10} {'module/raw':>10} "
           f"{'export/IM':>10}  ImageMagick's file")
     for kind, m in results.items():
         mb = m["bytes"] / 1e6
-        cell = lambda s: f"{s:7.3f} ({mb / s:6.0f})"  # noqa: E731
-        print(f"{kind:<7} {mb:8.1f} {cell(m['export'])} {cell(m['bare'])} {cell(m['module'])} {cell(m['raw'])} "
-              f"{cell(m['magick'])} {m['export'] / m['raw']:10.3f} {m['bare'] / m['raw']:10.3f} "
+        cells = " ".join(seconds_and_rate(m[name], mb) for name in ("export", "bare", "module", "raw", "magick"))
+        print(f"{kind:<7} {mb:8.1f} {cells} {m['export'] / m['raw']:10.3f} {m['bare'] / m['raw']:10.3f} "
               f"{m['module'] / m['raw']:10.3f} {m['export'] / m['magick']:10.3f}  {m['same']}")
     print("""export: the whole export; no launch: the same without a settings file, so that no
 companion is started (Start answers -30901 once the file is closed); module: the
@@ -324,7 +329,7 @@ sizes from one ready buffer""")
 
     print()
     print("Memory: the simulator's peak working set less the image it holds (MB)")
-    print(f"{'kind':<7} {mp(columns // 2, rows // 2):>14} {mp(columns, rows):>14}")
+    print(f"{'kind':<7} {megapixels(columns // 2, rows // 2):>14} {megapixels(columns, rows):>14}")
     for kind, m in results.items():
         print(f"{kind:<7} {m['small_memory'] / 1e6:14.1f} {m['memory'] / 1e6:14.1f}")
 

@@ -1,6 +1,7 @@
 #include "PreviousExports.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include <windows.h>
 

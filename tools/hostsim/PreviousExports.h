@@ -12,7 +12,7 @@ namespace hostsim {
 struct Deletion {
     uint64_t files = 0;  // deleted
     uint64_t bytes = 0;  // their sizes together
-    uint64_t failed = 0; // files that could not be deleted
+    uint64_t failed = 0;  // files that could not be deleted
     double seconds = 0;  // listing and deleting, steady clock
 };
 
