@@ -24,6 +24,7 @@
 #include "encode/ConvertBuffer.h"
 #include "encode/ImageKind.h"
 #include "host/HostInterface.h"
+#include "plugin/Selectors.h"
 
 namespace {
 
@@ -39,8 +40,6 @@ constexpr Kind kKinds[] = {{"rgb8", host::kModeRgb, 8, 3},
                            {"rgbf", host::kModeRgb32, 32, 3},
                            {"gray16", host::kModeGray16, 16, 1}};
 
-// The host's request buffer, as large as the module lets the host hand out at once.
-constexpr size_t kRequestBufferBytes = 524288;
 
 using Clock = std::chrono::steady_clock;
 
@@ -111,7 +110,8 @@ int main(int argc, char** argv) {
         float* samples = reinterpret_cast<float*>(image.data());
         for (size_t i = 0; i < image.size() / 4; ++i) samples[i] = static_cast<float>(i % 4099) / 4096.0f;
     }
-    std::vector<uint8_t> request(kRequestBufferBytes);
+    // The host's request buffer, as large as the module lets the host hand out at once.
+    std::vector<uint8_t> request(static_cast<size_t>(kMaxDataCap));
 
     const auto hostCopy = [&](uint32_t y, uint32_t left, uint32_t pixels) -> uint32_t {
         const size_t bytes = pixels * walk.sourcePixelBytes;

@@ -53,8 +53,8 @@ private:
     uint32_t srcByteCapacity_;
     uint32_t outByteCapacity_;
     uint32_t layout_;
-    Src src_[kConverterSamples];
-    Dst out_[kConverterSamples];
+    alignas(16) Src src_[kConverterSamples];
+    alignas(16) Dst out_[kConverterSamples];
 };
 
 using CConvert8To16 = CConvertBuffer<unsigned short, unsigned char>;

@@ -18,7 +18,8 @@ TEST(CommandLine, ModuleAloneExportsTheDefaultChart) {
     EXPECT_EQ(o.chartRows, 600);
     EXPECT_EQ(o.maxData, 8388608);
     EXPECT_TRUE(o.offerHandleProcs);
-    EXPECT_FALSE(o.about || o.help || o.nameGiven || o.rowsOnTheFly || o.synthetic || o.reportMemory);
+    EXPECT_FALSE(o.about || o.help || o.nameGiven || o.rowsOnTheFly || o.synthetic || o.reportMemory ||
+                 o.deletePrevious || o.repeatOnInput);
 }
 
 TEST(CommandLine, ImageWithPresentationAndName) {
@@ -47,6 +48,14 @@ TEST(CommandLine, LargeChartGeneratedOnRequest) {
     EXPECT_EQ(o.presentation.depth, 32);
     EXPECT_EQ(o.presentation.color, ColorChoice::Gray);
     EXPECT_EQ(o.maxData, 1000);
+}
+
+TEST(CommandLine, RepeatedExportsEachAfterDeletingThePrevious) {
+    const ParsedCommandLine parsed = ParseCommandLine({"--repeat-on-input", "m", "--delete-previous"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.repeatOnInput);
+    EXPECT_TRUE(parsed.options.deletePrevious);
+    EXPECT_FALSE(parsed.options.about);
 }
 
 TEST(CommandLine, HelpNeedsNoModuleAndEndsTheCommandLine) {
@@ -89,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{"HugeMaxData", {"--max-data", "2147483648", "m"}, "--max-data takes"},
                     BadCommandLine{"SignedMaxData", {"--max-data", "+5", "m"}, "--max-data takes"},
                     BadCommandLine{"AboutWithImage", {"--about", "m", "a.png"}, "--about takes no IMAGE"},
+                    BadCommandLine{"AboutRepeated", {"--about", "--repeat-on-input", "m"}, "not for --about"},
+                    BadCommandLine{"AboutDeleting", {"--about", "m", "--delete-previous"}, "not for --about"},
+                    BadCommandLine{"ValueForDelete", {"--delete-previous=1", "m"}, "--delete-previous takes no value"},
                     BadCommandLine{"ChartOptionWithImage", {"m", "a.png", "--rows-on-the-fly"}, "generated charts"}),
     [](const testing::TestParamInfo<BadCommandLine>& info) { return std::string(info.param.name); });
 

@@ -47,7 +47,9 @@ TEST(Simulator, HelpShowsUsageOptionsFilesAndExamples) {
     const std::string exchange = std::string("%TEMP%\\") + names::kExchangeFolder;
     for (const std::string& part : std::vector<std::string>{"Usage:", "MODULE [IMAGE]", "--about", "--depth 8|16|32",
                                                             "--synthetic WxH", "--rows-on-the-fly", "--max-data",
-                                                            "--no-handle-procs", exchange, "Exit status", "Examples:"}) {
+                                                            "--no-handle-procs", "--delete-previous",
+                                                            "--repeat-on-input", exchange, "Exit status",
+                                                            "Examples:"}) {
         EXPECT_TRUE(Has(run.out, part)) << part;
     }
 }
@@ -203,6 +205,11 @@ TEST(Simulator, ReportsSelectorTimesAndMemoryLessTheHeldImage) {
         const std::vector<std::string> timing = LinesStartingWith(run.out, "timing    Prepare+Start+Finish ");
         ASSERT_EQ(timing.size(), 1u) << run.out;
         EXPECT_TRUE(Has(timing[0], " s (Start 0.")) << timing[0];
+        // Start split into the host's callbacks and the module's own share.
+        const std::vector<std::string> host = LinesStartingWith(run.out, "host time ");
+        ASSERT_EQ(host.size(), 1u) << run.out;
+        EXPECT_TRUE(Has(host[0], " s serving requests, ") && Has(host[0], " s showing progress; module alone "))
+            << host[0];
         const std::vector<std::string> memory = LinesStartingWith(run.out, "memory    peak working set ");
         ASSERT_EQ(memory.size(), 1u) << run.out;
         EXPECT_TRUE(Has(memory[0], onTheFly ? "; image held 0 bytes;" : "; image held 144 bytes;")) << memory[0];
@@ -247,6 +254,35 @@ TEST(Simulator, RealModulePreparesWithoutHandleProcedures) {
     const ProcessResult run = Simulate({kModule, "--synthetic", "20x10", "--no-handle-procs", "--temp", folder.Path()});
     EXPECT_TRUE(Has(run.out, "Prepare   0 (success)")) << run.out << run.err;
     EXPECT_TRUE(Has(run.out, "\nresult    ")) << run.out;
+}
+
+// What earlier exports left goes before Start, timed on its own line; nothing else
+// in the temporary folder is touched.
+TEST(Simulator, DeletesPreviousExportsBeforeStartWhenAsked) {
+    TempFolder folder("kelvane4-hostsim-");
+    const std::string exchange = folder.Path() + "\\" + names::kExchangeFolder;
+    ASSERT_TRUE(CreateDirectoryA(exchange.c_str(), nullptr));
+    hostsim_test::WriteBytes(exchange + "\\earlier.ppm", "0123456789");
+    hostsim_test::WriteBytes(exchange + "\\older.pfm", "01234");
+    const std::string outside = folder.File("not an export.txt");
+    hostsim_test::WriteBytes(outside, "kept");
+    const ProcessResult run = Simulate({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp", folder.Path(),
+                                        "--delete-previous"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> previous = LinesStartingWith(run.out, "previous  ");
+    ASSERT_EQ(previous.size(), 1u) << run.out;
+    EXPECT_TRUE(Has(previous[0], "previous  2 files of 15 bytes deleted in 0.")) << previous[0];
+    EXPECT_EQ(GetFileAttributesA((exchange + "\\earlier.ppm").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA((exchange + "\\older.pfm").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA(outside.c_str()), INVALID_FILE_ATTRIBUTES);
+    // The probe's own file, written during Start, is the one reported.
+    EXPECT_TRUE(Has(run.out, "file      " + exchange + "\\probe.ppm, 123 bytes")) << run.out;
+
+    // Without the option nothing is deleted before Start and no line says so.
+    hostsim_test::WriteBytes(exchange + "\\earlier.ppm", "0123456789");
+    const ProcessResult plain = Simulate({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp", folder.Path()});
+    EXPECT_FALSE(Has(plain.out, "\nprevious")) << plain.out;
+    EXPECT_NE(GetFileAttributesA((exchange + "\\earlier.ppm").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(Simulator, ReportsTheFileStartWroteNotOlderOnes) {

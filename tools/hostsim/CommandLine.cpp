@@ -116,6 +116,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             o.tempFolder = value;
         } else if (option == "--report-memory") {
             o.reportMemory = true;
+        } else if (option == "--delete-previous") {
+            o.deletePrevious = true;
+        } else if (option == "--repeat-on-input") {
+            o.repeatOnInput = true;
         } else {
             return fail("unknown option " + option);
         }
@@ -126,6 +130,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     o.module = positional[0];
     if (positional.size() == 2) o.image = positional[1];
     if (o.about && !o.image.empty()) return fail("--about takes no IMAGE");
+    if (o.about && (o.deletePrevious || o.repeatOnInput)) {
+        return fail("--delete-previous and --repeat-on-input are for exports, not for --about");
+    }
     if (grayGiven && rgbGiven) return fail("--gray and --rgb exclude each other");
     if (kindGiven && (depthGiven || grayGiven || rgbGiven)) {
         return fail("--kind cannot be combined with --depth, --gray or --rgb");
@@ -172,23 +179,30 @@ Options:
   --report-memory    at the end, print the process's peak working set and peak pagefile
                      usage, the bytes of image the host holds in memory, and the peak
                      working set less that image
+  --delete-previous  before each Start, delete the files that earlier exports left in the
+                     exchange folder (which the module would delete itself), and report
+                     how long that took: Start's time then holds no deletion
+  --repeat-on-input  after the export, export the same image again, with the module still
+                     loaded, for every line read from standard input until it ends; each
+                     export prints its own lines, up to its result line
   --about            send the About selector instead of exporting
   -h, --help         show this text
 
-Files: the simulator writes none itself. The module writes the exported image into the
-exchange folder %TEMP%\)") + names::kExchangeFolder +
-                                    R"(, which it empties at every export, and then starts the
-companion application named by ApplicationPath in %USERPROFILE%\)" +
-                                    names::kSettingsFolder + "\\" + names::kSettingsFile + R"(. Without
-that file the export ends with -30901 although the image was written. The simulator reports
-the newest file that appeared or changed in the exchange folder during Start.
+Files: the simulator writes none itself, and deletes none unless --delete-previous is given.
+The module writes the exported image into the exchange folder %TEMP%\)") +
+                                    names::kExchangeFolder + R"(, which it
+empties at every export, and then starts the companion application named by ApplicationPath
+in %USERPROFILE%\)" + names::kSettingsFolder + "\\" + names::kSettingsFile +
+                                    R"(. Without that file the export ends with -30901 although
+the image was written. The simulator reports the newest file that appeared or changed in the
+exchange folder during Start.
 
 Ctrl+C during an export makes the host's abort callback answer "stop"; a second Ctrl+C
 ends the simulator at once.
 
 Exit status: 0 when every selector answered 0 and no request was refused, 1 when a selector
 answered an error or a request was refused, 2 when the command line, the module or the image
-cannot be used.
+cannot be used. With --repeat-on-input the status is that of the last export.
 
 Examples:
   kelvane4-host build\modules\Kelvane4_PH6_x64.8be photo.png

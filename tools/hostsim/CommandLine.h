@@ -26,6 +26,8 @@ struct Options {
     bool offerHandleProcs = true;
     std::string tempFolder;
     bool reportMemory = false;
+    bool deletePrevious = false;  // delete what earlier exports left, untimed, before each Start
+    bool repeatOnInput = false;   // export again for every line read from standard input
 
     Options();
 };

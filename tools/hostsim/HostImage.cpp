@@ -35,14 +35,15 @@ std::string DescribeFormat(const ImageFormat& format) {
 CMemoryImage::CMemoryImage(const ImageFormat& format)
     : format_(format),
       rowBytes_(static_cast<size_t>(format.columns) * format.BytesPerPixel()),
-      samples_(rowBytes_ * static_cast<size_t>(format.rows), 0) {}
+      bytes_(rowBytes_ * static_cast<size_t>(format.rows)),
+      samples_(new uint8_t[bytes_]) {}
 
-uint8_t* CMemoryImage::Row(int32_t y) { return samples_.data() + static_cast<size_t>(y) * rowBytes_; }
+uint8_t* CMemoryImage::Row(int32_t y) { return samples_.get() + static_cast<size_t>(y) * rowBytes_; }
 
 void CMemoryImage::CopyRowSegment(int32_t y, int32_t left, int32_t right, int lo, int hi, uint8_t* out) const {
     const size_t sample = format_.BytesPerSample();
     const size_t pixel = format_.BytesPerPixel();
-    const uint8_t* in = samples_.data() + static_cast<size_t>(y) * rowBytes_ + static_cast<size_t>(left) * pixel;
+    const uint8_t* in = samples_.get() + static_cast<size_t>(y) * rowBytes_ + static_cast<size_t>(left) * pixel;
     const size_t count = static_cast<size_t>(right - left);
     if (lo == 0 && hi == format_.planes - 1) {
         std::memcpy(out, in, count * pixel);

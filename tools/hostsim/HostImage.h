@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace hostsim {
 
@@ -44,16 +44,19 @@ public:
 // Samples in memory, planes interleaved per pixel, rows top to bottom.
 class CMemoryImage final : public IImageSource {
 public:
-    explicit CMemoryImage(const ImageFormat& format);  // zero-filled
+    // The samples start undefined: whoever makes the image writes every row, and a
+    // pass that zeroed them first would cost as much again on a large image.
+    explicit CMemoryImage(const ImageFormat& format);
     const ImageFormat& Format() const override { return format_; }
     void CopyRowSegment(int32_t y, int32_t left, int32_t right, int lo, int hi, uint8_t* out) const override;
-    uint64_t HeldBytes() const override { return samples_.size(); }
+    uint64_t HeldBytes() const override { return bytes_; }
     uint8_t* Row(int32_t y);
 
 private:
     ImageFormat format_;
     size_t rowBytes_;
-    std::vector<uint8_t> samples_;
+    size_t bytes_;
+    std::unique_ptr<uint8_t[]> samples_;
 };
 
 }  // namespace hostsim

@@ -1,6 +1,7 @@
 #include "HostSession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -13,6 +14,12 @@
 namespace hostsim {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point began) {
+    return std::chrono::duration<double>(Clock::now() - began).count();
+}
 
 // Refusals past this many are counted but not printed, so a module that loops on
 // refused requests cannot flood the terminal.
@@ -112,19 +119,27 @@ uint8_t CHostSession::AbortProc() {
 }
 
 void CHostSession::ProgressProc(int32_t done, int32_t total) {
+    CHostSession& self = *current_;
+    const auto began = Clock::now();
     try {
-        current_->progress_.Update(done, total);
+        self.progress_.Update(done, total);
     } catch (const std::exception&) {
         // Progress is only shown; the export goes on without it.
     }
+    self.progressSeconds_ += SecondsSince(began);
 }
 
 int16_t CHostSession::AdvanceStateProc() {
+    CHostSession& self = *current_;
+    const auto began = Clock::now();
+    int16_t result = kRequestRefused;
     try {
-        return current_->AdvanceState();
+        result = self.AdvanceState();
     } catch (const std::exception&) {
-        return kRequestRefused;  // only reporting the refusal can throw
+        // Only reporting the refusal can throw.
     }
+    self.servingSeconds_ += SecondsSince(began);
+    return result;
 }
 
 int16_t CHostSession::AdvanceState() {

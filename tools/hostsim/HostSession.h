@@ -57,6 +57,10 @@ public:
     uint64_t ServedBytes() const { return server_ ? server_->ServedBytes() : 0; }
     uint64_t RefusedRequests() const { return refused_; }
     uint64_t AbortCalls() const { return abortCalls_; }
+    // Time spent inside the advance-state and progress callbacks during Start: the
+    // host's own work, which the module's time excludes.
+    double ServingSeconds() const { return servingSeconds_; }
+    double ProgressSeconds() const { return progressSeconds_; }
 
 private:
     static uint8_t AbortProc();
@@ -79,6 +83,8 @@ private:
     bool cancelReported_ = false;
     uint64_t refused_ = 0;
     uint64_t abortCalls_ = 0;
+    double servingSeconds_ = 0;
+    double progressSeconds_ = 0;
 };
 
 struct AboutOutcome {

@@ -2,6 +2,7 @@
 // About call, then reports what the module answered and what it wrote.
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "HostSession.h"
 #include "ImageDecoder.h"
 #include "ImagePresentation.h"
+#include "PreviousExports.h"
 #include "ProcessMemory.h"
 #include "ProgressDisplay.h"
 #include "ResultCodes.h"
@@ -113,18 +115,9 @@ void ReportExportedFile(const std::string& folder, const std::vector<FolderEntry
                      " bytes (the newest file written into the exchange folder during Start)");
 }
 
-int Export(const Options& options) {
-    if (!options.tempFolder.empty() && !UseTempFolder(options.tempFolder)) {
-        throw std::runtime_error("--temp: " + options.tempFolder + " is not an existing folder");
-    }
-    CModule module(options.module);
-    const Image image = LoadImage(options);
-    Line("module", module.Path());
-    Line("image", DescribeFormat(image.source->Format()) + ", " + image.origin);
-    Line("document", "\"" + image.documentName + "\"");
-    if (image.documentName.size() > 255) std::fputs("host: the document name is cut to 255 characters\n", stderr);
-
-    InstallCancelHandler();
+// One export of the image through the loaded module: Prepare, Start and Finish with
+// a fresh export record, and the lines that report it, up to the result line.
+int ExportOnce(const CModule& module, const Image& image, const Options& options) {
     ProgressDisplay progress(stdout, StdoutIsConsole());
     const HostSettings settings{options.maxData, options.offerHandleProcs, image.documentName};
     CHostSession session(module.Entry(), *image.source, settings, progress);
@@ -138,6 +131,7 @@ int Export(const Options& options) {
                         (record.pluginUsing32BitCoordinates == 1 ? "used" : "not declared"));
     if (result == 0) {
         const std::string folder = ExchangeFolderPath();
+        if (options.deletePrevious && !folder.empty()) Line("previous", DescribeDeletion(DeleteFilesIn(folder)));
         const std::vector<FolderEntry> before = folder.empty() ? std::vector<FolderEntry>() : ListFiles(folder);
         result = times.Call(session, host::kSelectorStart, "Start");
         const double startSeconds = times.Start();
@@ -167,6 +161,11 @@ int Export(const Options& options) {
                       static_cast<long long>(session.BufferBytes()), static_cast<unsigned long long>(progress.Calls()),
                       static_cast<unsigned long long>(session.AbortCalls()));
         Line("requests", served);
+        // What the module spent of Start on its own: Start less the host's callbacks.
+        const double hostSeconds = session.ServingSeconds() + session.ProgressSeconds();
+        Line("host time", Seconds(session.ServingSeconds(), 6) + " serving requests, " +
+                              Seconds(session.ProgressSeconds(), 6) + " showing progress; module alone " +
+                              Seconds(startSeconds - hostSeconds, 6) + " of Start");
         ReportExportedFile(folder, before);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -174,7 +173,28 @@ int Export(const Options& options) {
     Line("time", Seconds(seconds) + " from Prepare to the end");
     if (options.reportMemory) Line("memory", DescribeMemory(QueryProcessMemory(), image.source->HeldBytes()));
     Line("result", DescribeResult(result));
+    std::fflush(stdout);
     return result == 0 && session.RefusedRequests() == 0 ? 0 : kExitFailed;
+}
+
+int Export(const Options& options) {
+    if (!options.tempFolder.empty() && !UseTempFolder(options.tempFolder)) {
+        throw std::runtime_error("--temp: " + options.tempFolder + " is not an existing folder");
+    }
+    CModule module(options.module);
+    const Image image = LoadImage(options);
+    Line("module", module.Path());
+    Line("image", DescribeFormat(image.source->Format()) + ", " + image.origin);
+    Line("document", "\"" + image.documentName + "\"");
+    if (image.documentName.size() > 255) std::fputs("host: the document name is cut to 255 characters\n", stderr);
+
+    InstallCancelHandler();
+    int status = ExportOnce(module, image, options);
+    // The image is made once and stays in memory, so that repeated exports each find
+    // it as the first did.
+    std::string line;
+    while (options.repeatOnInput && std::getline(std::cin, line)) status = ExportOnce(module, image, options);
+    return status;
 }
 
 }  // namespace
