@@ -5,18 +5,18 @@
 
 #include <climits>
 #include <string>
-#include <vector>
 
 #include "common/EError.h"
 #include "exchange/FileAccess.h"
 #include "plugin/ExportState.h"
+#include "support/Bytes.h"
+#include "support/HostRecord.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+using test::Bytes;
+using test::BytesOf;
 
 class ImageHeaderFile : public testing::Test {
 protected:
@@ -31,13 +31,7 @@ protected:
         path = file;
         ASSERT_TRUE(OpenDescriptor(state.outputFile, path.c_str(), true, true));
     }
-    void SetImage(int16_t mode, int16_t depth, int16_t planes, int32_t rows, int32_t columns) {
-        record.imageMode = mode;
-        record.depth = depth;
-        record.planes = planes;
-        record.imageRows = rows;
-        record.imageColumns = columns;
-    }
+    void SetImage(const test::ImageShape& shape) { test::SetImageShape(record, shape); }
     Bytes Written() {
         EXPECT_TRUE(CloseDescriptor(state.outputFile));
         return test::ReadFileBytes(path);
@@ -52,11 +46,7 @@ protected:
 
 struct HeaderCase {
     const char* name;
-    int16_t mode;
-    int16_t depth;
-    int16_t planes;
-    int32_t rows;
-    int32_t columns;
+    test::ImageShape image;
     const char* header;
 };
 
@@ -65,7 +55,7 @@ class HeaderTable : public ImageHeaderFile, public testing::WithParamInterface<H
 TEST_P(HeaderTable, WritesTheHeaderOfTheFileKind) {
     const HeaderCase& c = GetParam();
     Open(folder.File("image"));
-    SetImage(c.mode, c.depth, c.planes, c.rows, c.columns);
+    SetImage(c.image);
     EXPECT_EQ(WriteImageHeader(&state), 0);
     EXPECT_EQ(Written(), BytesOf(c.header));
 }
@@ -83,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ImageHeaderFile, AnUnsupportedImageGetsNoHeader) {
     Open(folder.File("image"));
-    SetImage(host::kModeRgb, 1, 3, 1, 1);
+    SetImage({host::kModeRgb, 1, 3, 1, 1});
     EXPECT_EQ(WriteImageHeader(&state), -50);
     EXPECT_TRUE(Written().empty());
 }
@@ -102,7 +92,7 @@ TEST_F(ImageHeaderFile, ALineHoldsAtMostThirtyCharacters) {
 
 TEST_F(ImageHeaderFile, AFullDiskGivesWriteError) {
     Open("Z:\\dev\\full");
-    SetImage(host::kModeRgb, 8, 3, 1, 1);
+    SetImage({host::kModeRgb, 8, 3, 1, 1});
     EXPECT_EQ(WriteImageHeader(&state), -20);
     EXPECT_EQ(WriteText(&state, "P6\n"), -20);
     EXPECT_EQ(WriteOutput(&state, "abc", 3), -20);
@@ -110,7 +100,7 @@ TEST_F(ImageHeaderFile, AFullDiskGivesWriteError) {
 
 TEST_F(ImageHeaderFile, MissingArgumentsRaiseTheGuard) {
     Open(folder.File("guards"));
-    SetImage(host::kModeRgb, 8, 3, 1, 1);
+    SetImage({host::kModeRgb, 8, 3, 1, 1});
     EXPECT_THROW(WriteImageHeader(nullptr), EError);
     EXPECT_THROW(WriteTextField(&state, nullptr, "x"), EError);
     EXPECT_THROW(WriteTextField(&state, "%s", nullptr), EError);

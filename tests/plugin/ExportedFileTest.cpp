@@ -43,11 +43,7 @@ protected:
 // samples) and the file its export must give.
 struct FileCase {
     const char* name;
-    int16_t mode;
-    int16_t depth;
-    int16_t planes;
-    int32_t rows;
-    int32_t columns;
+    test::ImageShape shape;
     Bytes image;
     Bytes file;
 };
@@ -58,14 +54,14 @@ class ExportedFileOf : public ExportedFile, public testing::WithParamInterface<F
 
 TEST_P(ExportedFileOf, HostSamplesBecomeTheseBytes) {
     const FileCase& c = GetParam();
-    host.SetImage(c.mode, c.depth, c.planes, c.rows, c.columns);
+    host.SetImage(c.shape);
     ASSERT_EQ(c.image.size(), host.image.size()) << "the table's image does not fit its size";
     host.image = c.image;
     EXPECT_EQ(Export(), c.file);
     // Every plane is asked for, the extra ones too, and left out of the file.
     ASSERT_FALSE(host.requests.empty());
     EXPECT_EQ(host.requests.at(0).loPlane, 0);
-    EXPECT_EQ(host.requests.at(0).hiPlane, c.planes - 1);
+    EXPECT_EQ(host.requests.at(0).hiPlane, c.shape.planes - 1);
 }
 
 // Quiet and signalling NaNs with payloads, both infinities, negative zero, the

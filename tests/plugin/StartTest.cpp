@@ -203,11 +203,7 @@ private:
 
 struct KindCase {
     const char* name;
-    int16_t mode;
-    int16_t depth;
-    int16_t planes;
-    int32_t rows;
-    int32_t columns;
+    test::ImageShape image;
     const char* document;
     const char* file;  // the name expected in the exchange folder
 };
@@ -216,7 +212,7 @@ class CompleteExport : public StartTest, public testing::WithParamInterface<Kind
 
 TEST_P(CompleteExport, WritesTheFileAndStartsTheCompanionOnIt) {
     const KindCase& c = GetParam();
-    host.SetImage(c.mode, c.depth, c.planes, c.rows, c.columns);
+    host.SetImage(c.image);
     FillImage(host);
     host.SetDocumentName(c.document);
     const std::string path = sandbox.ExchangeFile(c.file);
@@ -227,8 +223,8 @@ TEST_P(CompleteExport, WritesTheFileAndStartsTheCompanionOnIt) {
 
     EXPECT_EQ(OutputPath(), path);
     EXPECT_EQ(FilesIn(sandbox.ExchangeFolder()), Names{c.file});
-    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), test::ExpectedFile(host, c.rows)));
-    EXPECT_EQ(host.progress, RowsReported(c.rows, c.rows));
+    EXPECT_TRUE(SameBytes(test::ReadFileBytes(path), test::ExpectedFile(host, c.image.rows)));
+    EXPECT_EQ(host.progress, RowsReported(c.image.rows, c.image.rows));
     EXPECT_EQ(host.refusedRequests, 0);
 
     const std::vector<test::StandInRecord> launches = sandbox.WaitForLaunches(1);

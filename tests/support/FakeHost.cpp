@@ -150,15 +150,11 @@ int16_t FakeHost::Export() {
     return 0;
 }
 
-void FakeHost::SetImage(int16_t mode, int16_t depth, int16_t planes, int32_t rows, int32_t columns) {
-    record.imageMode = mode;
-    record.depth = depth;
-    record.planes = planes;
-    record.imageRows = rows;
-    record.imageColumns = columns;
-    bytesPerSample = depth == 32 ? 4 : depth == 16 ? 2 : 1;
-    const size_t samples = static_cast<size_t>(rows > 0 ? rows : 0) * (columns > 0 ? columns : 0) *
-                           (planes > 0 ? planes : 0);
+void FakeHost::SetImage(const test::ImageShape& shape) {
+    test::SetImageShape(record, shape);
+    bytesPerSample = shape.depth == 32 ? 4 : shape.depth == 16 ? 2 : 1;
+    const size_t samples = static_cast<size_t>(shape.rows > 0 ? shape.rows : 0) *
+                           (shape.columns > 0 ? shape.columns : 0) * (shape.planes > 0 ? shape.planes : 0);
     image.assign(samples * bytesPerSample, 0);
 }
 

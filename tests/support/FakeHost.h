@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/HostInterface.h"
+#include "support/HostRecord.h"
 
 namespace test {
 
@@ -49,7 +50,10 @@ public:
 
     // An image of the given mode; samples are bytesPerSample wide (from depth),
     // planes interleaved per pixel, rows top to bottom. Starts zero-filled.
-    void SetImage(int16_t mode, int16_t depth, int16_t planes, int32_t rows, int32_t columns);
+    void SetImage(const test::ImageShape& shape);
+    void SetImage(int16_t mode, int16_t depth, int16_t planes, int32_t rows, int32_t columns) {
+        SetImage(test::ImageShape{mode, depth, planes, rows, columns});
+    }
     void SetSample(int32_t row, int32_t column, int plane, double value);
     void SetDocumentName(const std::string& name);
     void SetHandleMode(HandleMode mode);

@@ -13,6 +13,14 @@ host::ExportRecord RecordFor(int16_t mode, int16_t depth, int16_t planes, const 
     return record;
 }
 
+void SetImageShape(host::ExportRecord& record, const ImageShape& shape) {
+    record.imageMode = shape.mode;
+    record.depth = shape.depth;
+    record.planes = shape.planes;
+    record.imageRows = shape.rows;
+    record.imageColumns = shape.columns;
+}
+
 void SetDocumentName(host::ExportRecord& record, const std::string& name) {
     std::memset(record.filename, 0, sizeof record.filename);
     const size_t length = name.size() < 255 ? name.size() : 255;
