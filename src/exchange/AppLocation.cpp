@@ -4,8 +4,10 @@
 #include <shlobj.h>
 
 #include "common/SharedNames.h"
+#include "exchange/ApplicationPathValue.h"
 #include "exchange/PathUtils.h"
 #include "exchange/SettingsFile.h"
+#include "exchange/SystemText.h"
 
 namespace {
 
@@ -21,19 +23,23 @@ bool GetProfileFolder(std::string& path) {
     path.clear();
     char buffer[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer))) return false;
-    path = EnsureTrailingSeparator(buffer);
+    path = EnsureTrailingSeparator(buffer, SystemLeadBytes());
     return true;
+}
+
+std::string SettingsFilePath(const std::string& profileFolder) {
+    const LeadBytes lead = SystemLeadBytes();
+    return JoinPath(JoinPath(profileFolder, names::kSettingsFolder, lead), names::kSettingsFile, lead);
 }
 
 bool GetApplicationFolder(std::string& path) {
     path.clear();
     std::string profile;
     if (!GetProfileFolder(profile)) return false;
-    const std::string settingsPath = JoinPath(JoinPath(profile, names::kSettingsFolder), names::kSettingsFile);
     SettingsFile& settings = ModuleSettings();
-    if (!settings.LoadFromFile(settingsPath.c_str())) return false;
+    if (!settings.LoadFromFile(SettingsFilePath(profile).c_str())) return false;
     const char* value = settings.FindValue("General", "ApplicationPath", nullptr);
     if (value == nullptr) return false;
-    path = EnsureTrailingSeparator(value);
+    path = ApplicationFolderFromValue(value, SystemLeadBytes());
     return true;
 }

@@ -10,7 +10,11 @@
 // system gives none.
 bool GetProfileFolder(std::string& path);
 
-// The folder named in the settings file, with a trailing backslash unless it is
-// empty; false and empty when the file, the section or the key is missing. The value
+// The settings file below a profile folder: the one path the module reads.
+std::string SettingsFilePath(const std::string& profileFolder);
+
+// The folder named in the settings file, as ApplicationFolderFromValue makes it
+// from the value: with a trailing backslash unless it is empty; false and empty
+// when the file, the section or the key is missing. Whether the folder is usable
 // is not checked here.
 bool GetApplicationFolder(std::string& path);

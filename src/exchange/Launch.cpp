@@ -10,6 +10,7 @@
 #include "exchange/AbsolutePath.h"
 #include "exchange/AppLocation.h"
 #include "exchange/PathUtils.h"
+#include "exchange/SystemText.h"
 
 namespace {
 constexpr size_t kCommandLineSize = 519;
@@ -21,9 +22,10 @@ ResultCode LaunchCompanion(const char* filePath) {
     if (!GetApplicationFolder(folder)) return rc::kLaunchErr;
     // A relative folder would be looked up from the host's current folder, which
     // nobody chose; refuse it rather than start whatever lies there.
-    if (!IsAbsolutePath(folder)) return rc::kLaunchErr;
+    const LeadBytes lead = SystemLeadBytes();
+    if (!IsAbsolutePath(folder, lead)) return rc::kLaunchErr;
 
-    const std::string executable = JoinPath(folder, names::kCompanionFile);
+    const std::string executable = JoinPath(folder, names::kCompanionFile, lead);
     // Both paths are quoted so that each arrives as one argument despite spaces. A
     // cut command line would hand over a wrong path, so it is refused instead.
     char commandLine[kCommandLineSize] = {};
