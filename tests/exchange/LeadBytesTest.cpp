@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"Cp932SingleByteKatakana", &test::kCodePage932, "\xB1\\", '\\', 1, 1, true},
         // A lead byte at the very end, or before a NUL, takes nothing with it.
         FindCase{"LeadAtTheEnd", &test::kCodePage932, "\\\x95", '\\', 0, 0, false},
-        FindCase{"LeadBeforeNul", &test::kCodePage932, std::string("\x95\0\\", 3), '\\', 2, 2, true},
+        FindCase{"LeadBeforeNul", &test::kCodePage932, std::string("\x95\0\\", 3), '\0', 1, 1, false},
         FindCase{"Empty", &test::kCodePage932, "", '\\', kNone, kNone, false}),
     FindCaseName);
 
