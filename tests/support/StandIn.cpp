@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "common/SharedNames.h"
+#include "support/AnsiText.h"
 
 namespace test {
 
@@ -36,7 +37,7 @@ std::string ImagePath(DWORD processId) {
 }  // namespace
 
 void InstallStandIn(const std::string& folder) {
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(WideFromAnsi(folder));
     const std::string target = InFolder(folder, names::kCompanionFile);
     if (!CopyFileA(KELVANE_STANDIN_EXE, target.c_str(), FALSE)) {
         throw std::runtime_error("cannot install the stand-in at " + target);

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "support/AnsiText.h"
+
 namespace test {
 namespace {
 
@@ -34,13 +36,7 @@ void RemoveTree(const std::wstring& path) {
 
 }  // namespace
 
-void RemoveTree(const std::string& path) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length > 0 ? length : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], length);
-    wide.resize(wide.size() - 1);
-    RemoveTree(wide);
-}
+void RemoveTree(const std::string& path) { RemoveTree(WideFromAnsi(path)); }
 
 TempFolder::TempFolder(const std::string& prefix) {
     static std::atomic<unsigned> counter{0};
