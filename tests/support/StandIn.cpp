@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "common/SharedNames.h"
+#include "exchange/PathUtils.h"
+#include "exchange/SystemText.h"
 #include "support/AnsiText.h"
 
 namespace test {
@@ -17,8 +19,10 @@ namespace {
 
 constexpr DWORD kPatience = 30000;  // ms a stand-in may take to start, record and end
 
+// By character: a folder whose name ends in a double-byte character with a
+// backslash for its second byte still needs a separator.
 std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder + (folder.empty() || folder.back() == '\\' ? "" : "\\") + name;
+    return JoinPath(folder, name, SystemLeadBytes());
 }
 
 std::string LogPath(const std::string& folder) { return InFolder(folder, "received.log"); }
