@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,24 +15,12 @@
 #include "support/ExportSandbox.h"
 #include "support/FakeHost.h"
 #include "support/StandIn.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
-
-// Names of the ordinary files directly inside the folder, sorted.
-Names FilesIn(const std::string& folder) {
-    Names names;
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(entry.cFileName);
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::FilesIn;
 
 std::string Utf8(const std::wstring& wide) {
     const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
