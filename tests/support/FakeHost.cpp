@@ -5,10 +5,9 @@
 
 #include <windows.h>
 
+#include "plugin/PluginMain.h"
 #include "support/AllocationCounter.h"
 #include "support/HostRecord.h"
-
-extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result);
 
 namespace test {
 namespace {
