@@ -79,7 +79,7 @@ protected:
         // the two semaphores it makes at a process's first exception. What is held
         // then is the level every later export returns to.
         ExpectNextExportWorks();
-        host_.advance = [this](const test::ChunkRequest&) {
+        host_.advance = [this](const ChunkRequest&) {
             const int16_t served = host_.ServeRequest();
             host_.record.data = nullptr;
             return served;
@@ -467,7 +467,7 @@ class BadReply : public FaultInjection, public testing::WithParamInterface<Reply
 
 TEST_P(BadReply, GivesItsCodeAfterTheRowsBefore) {
     const ReplyCase& c = GetParam();
-    host_.advance = [this, c](const test::ChunkRequest& request) -> int16_t {
+    host_.advance = [this, c](const ChunkRequest& request) -> int16_t {
         if (request.rect.top != c.row) return host_.ServeRequest();
         if (c.reply == Reply::Code) return c.code;
         const int16_t served = host_.ServeRequest();

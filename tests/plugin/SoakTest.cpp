@@ -109,12 +109,12 @@ protected:
             case Outcome::Cancelled: host_.cancelAtRow = i % rows; expected = -128; break;
             case Outcome::HostRefuses: {
                 const int16_t refusal = static_cast<int16_t>(-1 - i % 200);
-                host_.advance = [refusal](const test::ChunkRequest&) { return refusal; };
+                host_.advance = [refusal](const ChunkRequest&) { return refusal; };
                 expected = refusal;
                 break;
             }
             case Outcome::NullData:
-                host_.advance = [this](const test::ChunkRequest&) {
+                host_.advance = [this](const ChunkRequest&) {
                     const int16_t served = host_.ServeRequest();
                     host_.record.data = nullptr;
                     return served;
@@ -122,7 +122,7 @@ protected:
                 expected = -1715;
                 break;
             case Outcome::StrideShort:
-                host_.advance = [this](const test::ChunkRequest&) {
+                host_.advance = [this](const ChunkRequest&) {
                     const int16_t served = host_.ServeRequest();
                     host_.record.rowBytes -= 1;
                     return served;

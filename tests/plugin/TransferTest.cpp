@@ -59,7 +59,7 @@ TEST_P(Chunking, CutsEachRowIntoOneRowHighRequests) {
     ASSERT_EQ(harness.Run(path), 0);
     ASSERT_EQ(host.requests.size(), rows * c.chunksPerRow);
     for (size_t i = 0; i < host.requests.size(); ++i) {
-        const test::ChunkRequest& r = host.requests[i];
+        const ChunkRequest& r = host.requests[i];
         const size_t k = i % c.chunksPerRow;
         EXPECT_EQ(r.rect.top, static_cast<int32_t>(i / c.chunksPerRow)) << i;
         EXPECT_EQ(r.rect.bottom, r.rect.top + 1) << i;
@@ -110,7 +110,7 @@ TEST_F(Transfer, ACancelInRowFiveStopsAfterThatChunk) {
 }
 
 TEST_F(Transfer, AnswersThatLackDataRaiseTheGuard) {
-    host.advance = [this](const test::ChunkRequest&) {
+    host.advance = [this](const ChunkRequest&) {
         host.ServeRequest();
         host.record.data = nullptr;
         return int16_t{0};
@@ -193,7 +193,7 @@ TEST_P(Failures, ReleaseTheConverter) {
 }
 
 void ReplaceFileWithFullDisk(test::FakeHost& host, test::TransferHarness& harness) {
-    host.advance = [&host, &harness](const test::ChunkRequest&) {
+    host.advance = [&host, &harness](const ChunkRequest&) {
         const int full = _open(kFullDisk, _O_WRONLY | _O_BINARY);
         _dup2(full, harness.state.outputFile);
         _close(full);
@@ -223,12 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"HeaderOnAFullDisk", [](test::FakeHost&, test::TransferHarness&) {}, true, -20, 0, 0, 0},
         FailureCase{"FirstRequestFails",
                     [](test::FakeHost& h, test::TransferHarness&) {
-                        h.advance = [](const test::ChunkRequest&) { return int16_t{-108}; };
+                        h.advance = [](const ChunkRequest&) { return int16_t{-108}; };
                     },
                     false, -108, 1, 1, 0},
         FailureCase{"RequestFails",
                     [](test::FakeHost& h, test::TransferHarness&) {
-                        h.advance = [&h](const test::ChunkRequest& r) {
+                        h.advance = [&h](const ChunkRequest& r) {
                             return r.rect.top == 2 ? int16_t{-9} : h.ServeRequest();
                         };
                     },
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1, 0},
         FailureCase{"HostServesTooFewBytes",
                     [](test::FakeHost& h, test::TransferHarness&) {
-                        h.advance = [&h](const test::ChunkRequest&) {
+                        h.advance = [&h](const ChunkRequest&) {
                             const int16_t code = h.ServeRequest();
                             h.record.rowBytes -= 1;
                             return code;
