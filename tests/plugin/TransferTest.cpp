@@ -85,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ChunkCase{"SevenPlanes3n", host::kModeRgb, 7, 12855, 4285, 3, 4285},
                     ChunkCase{"SevenPlanes3nPlus1", host::kModeRgb, 7, 12856, 4285, 4, 1},
                     ChunkCase{"SevenPlanesUnderN", host::kModeRgb, 7, 5, 4285, 1, 5},
-                    ChunkCase{"OneGrayPlane2nPlus1", host::kModeGray, 1, 20001, 10000, 3, 1}),
+                    ChunkCase{"OneGrayPlane2nPlus1", host::kModeGray, 1, 20001, 10000, 3, 1},
+                    // So many planes that the converter holds one pixel: one pixel a request.
+                    ChunkCase{"FifteenThousandAndOnePlanes", host::kModeRgb, 15001, 3, 1, 3, 1},
+                    ChunkCase{"ThirtyThousandPlanes", host::kModeRgb, 30000, 2, 1, 2, 1}),
     [](const testing::TestParamInfo<ChunkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Transfer, ReportsProgressOncePerRow) {
