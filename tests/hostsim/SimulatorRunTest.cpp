@@ -48,6 +48,16 @@ RecordedRun SimulateRecorded(std::vector<std::string> arguments) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The exchange folder below folder, made, with two files that earlier exports left:
+// 15 bytes in all.
+std::string ExchangeWithEarlierExports(const TempFolder& folder) {
+    const std::string exchange = folder.Path() + "\\" + names::kExchangeFolder;
+    EXPECT_TRUE(CreateDirectoryA(exchange.c_str(), nullptr));
+    hostsim_test::WriteBytes(exchange + "\\earlier.ppm", "0123456789");
+    hostsim_test::WriteBytes(exchange + "\\older.pfm", "01234");
+    return exchange;
+}
+
 // The lines that start with prefix, in order.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
     std::vector<std::string> lines;
@@ -228,7 +238,7 @@ TEST(Simulator, RecordsSelectorTimesAndMemoryLessTheHeldImage) {
         TempFolder folder;
         // 6 columns, 4 rows, 3 planes of 16 bits: 144 bytes held in memory.
         std::vector<std::string> arguments = {kProbe,   "--synthetic", "6x4",          "--name",
-                                              "dump", "--temp",  folder.Path(), "--report-memory"};
+                                              "dump",   "--temp",      folder.Path(), "--report-memory"};
         if (onTheFly) arguments.push_back("--rows-on-the-fly");
         RecordedRun run = SimulateRecorded(arguments);
         EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
@@ -270,12 +280,9 @@ TEST(Simulator, AboutGivesTheModulePlatformData) {
 // the 6 x 4 chart in two requests a row, after two earlier files were deleted.
 TEST(Simulator, TheRecordHoldsEveryFieldOfTheRun) {
     TempFolder folder("kelvane4-hostsim-");
-    const std::string exchange = folder.Path() + "\\" + names::kExchangeFolder;
-    ASSERT_TRUE(CreateDirectoryA(exchange.c_str(), nullptr));
-    hostsim_test::WriteBytes(exchange + "\\earlier.ppm", "0123456789");
-    hostsim_test::WriteBytes(exchange + "\\older.pfm", "01234");
+    ExchangeWithEarlierExports(folder);
     RecordedRun run = SimulateRecorded({kProbe, "--synthetic", "6x4", "--name", "dump", "--max-data", "1000",
-                                              "--temp", folder.Path(), "--delete-previous", "--report-memory"});
+                                        "--temp", folder.Path(), "--delete-previous", "--report-memory"});
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     Json record = run.record;
     ASSERT_TRUE(record.is_object()) << run.process.out;
@@ -358,14 +365,11 @@ TEST(Simulator, RealModulePreparesWithoutHandleProcedures) {
 // temporary folder is touched.
 TEST(Simulator, DeletesPreviousExportsBeforeStartWhenAsked) {
     TempFolder folder("kelvane4-hostsim-");
-    const std::string exchange = folder.Path() + "\\" + names::kExchangeFolder;
-    ASSERT_TRUE(CreateDirectoryA(exchange.c_str(), nullptr));
-    hostsim_test::WriteBytes(exchange + "\\earlier.ppm", "0123456789");
-    hostsim_test::WriteBytes(exchange + "\\older.pfm", "01234");
+    const std::string exchange = ExchangeWithEarlierExports(folder);
     const std::string outside = folder.File("not an export.txt");
     hostsim_test::WriteBytes(outside, "kept");
     RecordedRun run = SimulateRecorded({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp",
-                                              folder.Path(), "--delete-previous"});
+                                        folder.Path(), "--delete-previous"});
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     Json& previous = run.record["previous_deleted"];
     EXPECT_EQ(previous["files"], 2) << run.record;
