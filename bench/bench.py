@@ -8,10 +8,12 @@ exports it again on every line it reads (--repeat-on-input), deleting the previo
 export untimed just before each Start (--delete-previous). So the image is made and
 first touched once per kind, not once per export, and every Start writes into the
 memory that the deletion has just given back, as the raw write does after its own
-deletion. Between the exports the raw write and ImageMagick run, interleaved, so
+deletion. The figures come from the record the simulator writes of each export
+(--summary), not from its report for people. Between the exports the raw write and ImageMagick run, interleaved, so
 that a change in the machine's load falls on all alike.
 """
 import argparse
+import json
 import os
 import re
 import shutil
@@ -48,7 +50,11 @@ class Paths:
         self.temp = os.path.join(args.dir, "temp")
         self.exchange = os.path.join(self.temp, args.exchange_folder)
         self.settings = args.settings
-        self.module = os.path.join(args.build, "modules", "Kelvane4_PH7_x64.8be")
+        self.module = args.module
+        # The simulator's records of its exports, and its report for people (read only
+        # to show it after a failure).
+        self.records = os.path.join(args.dir, "host-records.jsonl")
+        self.report = os.path.join(args.dir, "host-report.txt")
         self.hostsim = os.path.join(args.build, "tools", "kelvane4-host.exe")
         self.rawwrite = os.path.join(args.build, "bench", "kelvane4-rawwrite.exe")
         self.convertcost = os.path.join(args.build, "bench", "kelvane4-convertcost.exe")
@@ -57,24 +63,18 @@ class Paths:
 
 
 class Export:
-    """One export's figures, from the simulator's lines."""
+    """One export's figures, from the simulator's record of it."""
 
-    def __init__(self, lines):
-        text = "\n".join(lines)
-        self.text = text
-        self.result = int(re.search(r"^result\s+(-?\d+)", text, re.M).group(1))
+    def __init__(self, record):
+        self.text = json.dumps(record, indent=1)
+        self.result = record["result"]
+        seconds = record["seconds"]
         # Prepare+Start(+Finish) as the simulator times the selector calls.
-        self.seconds = float(re.search(r"^timing\s+\S+ ([\d.]+) s", text, re.M).group(1))
-        host = re.search(r"^host time ([\d.]+) s serving requests, ([\d.]+) s showing progress; "
-                         r"module alone (-?[\d.]+) s", text, re.M)
-        self.serving, self.progress, self.module = (float(v) for v in host.groups()) if host else (0, 0, 0)
-        previous = re.search(r"^previous\s+(\d+) files? of (\d+) bytes deleted in ([\d.]+) s", text, re.M)
-        self.deleted_bytes = int(previous.group(2)) if previous else 0
-        self.deletion = float(previous.group(3)) if previous else 0
-        memory = re.search(r"peak working set less image (\d+) bytes", text)
-        self.memory = int(memory.group(1)) if memory else 0
-        file = re.search(r"^file\s+(\S.*?), \d+ bytes", text, re.M)
-        self.file = file.group(1) if file else None
+        self.seconds = seconds["calls"]
+        self.serving, self.progress, self.module = seconds["serving"], seconds["progress"], seconds["module"]
+        self.deletion = record["previous_deleted"]["seconds"] if record["previous_deleted"] else 0
+        self.memory = record["memory"]["peak_working_set_less_image"] if record["memory"] else 0
+        self.file = record["file"]["path"] if record["file"] else None
 
 
 class Simulator:
@@ -83,9 +83,14 @@ class Simulator:
     def __init__(self, paths, kind, size, extra=()):
         self.paths = paths
         command = ["wine", paths.hostsim, "--synthetic", size, "--kind", kind, "--report-memory",
-                   "--delete-previous", "--repeat-on-input", *extra, "--temp", winpath(paths.temp),
-                   winpath(paths.module)]
-        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+                   "--delete-previous", "--repeat-on-input", "--summary", winpath(paths.records), *extra,
+                   "--temp", winpath(paths.temp), winpath(paths.module)]
+        # Opened before the simulator starts, which empties the file again: reading
+        # goes on from its start either way.
+        open(paths.records, "w").close()
+        self.records = open(paths.records)
+        with open(paths.report, "w") as report:
+            self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=report, text=True)
         self.first = True
 
     def export(self, launch):
@@ -100,23 +105,29 @@ class Simulator:
                 self.process.stdin.write("\n")
                 self.process.stdin.flush()
             self.first = False
-            lines = []
-            while True:
-                line = self.process.stdout.readline()
-                if not line:
-                    fail("the host simulator ended early:\n" + "".join(lines))
-                line = line.rstrip("\r\n")
-                if not line.startswith("progress"):
-                    lines.append(line)
-                if line.startswith("result"):
-                    return Export(lines)
+            return Export(self.next_record())
         finally:
             if not launch:
                 os.rename(away, self.paths.settings)
 
+    def next_record(self):
+        """The record of the export just asked for: the next whole line of the file,
+        which the simulator writes and flushes as the export ends."""
+        line = ""
+        while True:
+            ended = self.process.poll() is not None
+            line += self.records.readline()
+            if line.endswith("\n"):
+                return json.loads(line)
+            if ended:
+                with open(self.paths.report, errors="replace") as report:
+                    fail("the host simulator ended early:\n" + report.read())
+            time.sleep(0.002)
+
     def close(self):
         self.process.stdin.close()
         self.process.wait()
+        self.records.close()
 
 
 def checked_export(simulator, kind, launch):
@@ -375,6 +386,7 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--build", required=True)
     parser.add_argument("--dir", required=True)
+    parser.add_argument("--module", required=True, help="the module to export through")
     parser.add_argument("--settings", required=True, help="the settings file that names the companion's folder")
     parser.add_argument("--exchange-folder", required=True)
     parser.add_argument("--runs", type=int, default=5)

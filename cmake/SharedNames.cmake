@@ -8,6 +8,11 @@ set(KELVANE_SETTINGS_FOLDER "Kelvane 4")       # below the user's profile folder
 set(KELVANE_SETTINGS_FILE "Plugin.ini")        # in that folder
 # The companion's name without ".exe", for targets that are installed under it.
 string(REGEX REPLACE "\\.exe$" "" KELVANE_COMPANION_TARGET_NAME "${KELVANE_COMPANION_FILE}")
+# The two modules, for the earlier and the later host generation: target names, and
+# with the suffix the file names.
+set(KELVANE_EARLIER_MODULE "Kelvane4_PH6_x64")
+set(KELVANE_LATER_MODULE "Kelvane4_PH7_x64")
+set(KELVANE_MODULE_SUFFIX ".8be")
 
 set(KELVANE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/SharedNames.h.in" "${KELVANE_GENERATED_DIR}/common/SharedNames.h" @ONLY)

@@ -33,7 +33,7 @@ dir="$(cd "$dir" && pwd)"
 # Its own Wine prefix, so that a test run's wineserver is never touched. The module
 # finds the settings file in the Wine user's profile and starts a companion that ends
 # at once.
-source "$root/scripts/wine-session.sh"
+source "$root/scripts/lib/wine-session.sh"
 source "$root/scripts/lib/companion-setup.sh"
 unset DISPLAY
 wine_session_start "$build/bench-wineprefix"
@@ -41,4 +41,5 @@ trap 'wine_session_stop' EXIT
 companion_write_settings "$(id -un)" "$build/bench/companion"
 
 python3 "$root/bench/bench.py" --root "$root" --build "$build" --dir "$dir" \
+  --module "$build/modules/$KELVANE_LATER_MODULE_FILE" \
   --settings "$(companion_settings_file "$(id -un)")" --exchange-folder "$KELVANE_EXCHANGE_FOLDER" "$@"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Shows the modules at work without the host: installs what is missing, builds,
-# and exports an image through Kelvane4_PH7_x64.8be with the host simulator, in a
-# Wine prefix of the demo's own (build/demo-prefix). The plug-in starts the
-# companion stand-in on the exported file; the stand-in is NOT the real Kelvane 4
-# application: it checks the file and writes a PNG preview beside it.
+# and exports an image through the module for the later host generation with the
+# host simulator, in a Wine prefix of the demo's own (build/demo-prefix). The
+# plug-in starts the companion stand-in on the exported file; the stand-in is NOT
+# the real Kelvane 4 application: it checks the file and writes a PNG preview
+# beside it.
 #
 #   ./scripts/demo.sh          export the simulator's generated test chart
 #   ./scripts/demo.sh IMAGE    export IMAGE (PNG of 8 or 16 bits, or Radiance HDR)
@@ -30,12 +31,12 @@ source "$root/scripts/lib/companion-setup.sh"
 
 prefix="$build/demo-prefix"
 demo="$build/demo"
-module="$build/modules/Kelvane4_PH7_x64.8be"
+module="$build/modules/$KELVANE_LATER_MODULE_FILE"
 mkdir -p "$demo"
 
 # Nothing here opens a window; without a display Wine also asks nothing on its first start.
 unset DISPLAY
-source "$root/scripts/wine-session.sh"
+source "$root/scripts/lib/wine-session.sh"
 [ -f "$prefix/system.reg" ] || echo "demo: preparing the Wine prefix $prefix (the first time takes a while)"
 wine_session_start "$prefix"
 trap wine_session_stop EXIT

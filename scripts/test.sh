@@ -8,7 +8,7 @@ build="${KELVANE_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 KELVANE_BUILD_DIR="$build" "$root/scripts/build.sh"
 
-source "$root/scripts/wine-session.sh"
+source "$root/scripts/lib/wine-session.sh"
 status=0
 
 # Tests without windows run with no display.
@@ -32,7 +32,7 @@ wine_session_stop
 # that Wine sees the display; with no window manager there, Wine draws the window
 # frames itself (unmanaged windows), as the screenshots should show them.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  source "$1/scripts/wine-session.sh"
+  source "$1/scripts/lib/wine-session.sh"
   wine_session_start "$2/wineprefix"
   wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
   result=0

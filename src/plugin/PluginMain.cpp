@@ -10,6 +10,7 @@
 #include "host/StateBlock.h"
 #include "plugin/AboutBox.h"
 #include "plugin/ExportState.h"
+#include "plugin/PluginMain.h"
 #include "plugin/Selectors.h"
 #include "plugin/Start.h"
 

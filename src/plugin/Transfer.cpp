@@ -108,9 +108,7 @@ ResultCode RequestChunk(ExportState* state, const ChunkRequest& request, const v
         ShowVersionAlert(version);
         return rc::kParamErr;
     }
-    record.theRect32 = request.rect;
-    record.loPlane = request.loPlane;
-    record.hiPlane = request.hiPlane;
+    SetRequest(record, request);
     const ResultCode code = record.advanceState();
     if (code != rc::kNoErr) return code;
     // A negative stride would pass as some 4 GiB available and let the converter read

@@ -5,15 +5,9 @@
 #include <cstdint>
 
 #include "common/ResultCode.h"
+#include "host/ChunkRequest.h"
 #include "host/HostInterface.h"
 #include "plugin/ExportState.h"
-
-// What the plug-in asks the host for: one row-high rectangle and a plane range.
-struct ChunkRequest {
-    host::Rect32 rect;  // top and left inclusive, bottom and right exclusive
-    int16_t loPlane;
-    int16_t hiPlane;
-};
 
 // Needs an open output file and a host record that passed Prepare.
 ResultCode TransferImage(ExportState* state);

@@ -217,13 +217,15 @@ TEST(ConvertBuffer, SetupAgainStartsAfresh) {
 
 TEST(ConvertBuffer, AFullChunkFitsTheOutput) {
     struct Case {
+        uint32_t layout;
         uint32_t planes;
         uint32_t bytes[3];  // by kind: 8-bit, 16-bit, float
     };
-    for (const Case c : {Case{3, {60000, 60000, 120000}}, Case{7, {25710, 25710, 51420}}}) {
+    for (const Case c : {Case{kLayoutRgb, 3, {60000, 60000, 120000}}, Case{kLayoutRgb, 7, {25710, 25710, 51420}},
+                         Case{kLayoutGray, 1, {60000, 60000, 120000}}}) {
         for (size_t kind = 0; kind < 3; ++kind) {
             ConverterPtr converter = AllKinds()[kind]();
-            ASSERT_TRUE(converter->Setup(kLayoutRgb, c.planes));
+            ASSERT_TRUE(converter->Setup(c.layout, c.planes));
             const uint32_t pixels = converter->Capacity();
             const std::vector<uint8_t> samples(120000, 0x5A);
             EXPECT_TRUE(converter->Load(samples.data(), 120000, pixels));
@@ -231,7 +233,7 @@ TEST(ConvertBuffer, AFullChunkFitsTheOutput) {
             const void* data = nullptr;
             uint32_t length = 0;
             EXPECT_TRUE(converter->GetOutput(&data, &length, pixels));
-            EXPECT_EQ(length, c.bytes[kind]) << "planes " << c.planes << ", kind " << kind + 1;
+            EXPECT_EQ(length, c.bytes[kind]) << "layout " << c.layout << ", planes " << c.planes << ", kind " << kind + 1;
         }
     }
 }

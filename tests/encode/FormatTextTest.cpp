@@ -19,18 +19,29 @@ TEST(FormatText, FormatsTextAndNumbers) {
     EXPECT_STREQ(buffer, "3.0");
 }
 
-TEST(FormatText, ATextThatJustFitsIsComplete) {
-    char buffer[3];
-    EXPECT_TRUE(FormatText(buffer, sizeof buffer, "%s", "P6"));
-    EXPECT_STREQ(buffer, "P6");
-}
-
-TEST(FormatText, ALongerTextIsCutTerminatedAndReported) {
-    char area[16];
-    std::memset(area, 0x7E, sizeof area);
-    EXPECT_FALSE(FormatText(area, 8, "%s", "0123456789"));
-    EXPECT_STREQ(area, "0123456");
-    for (size_t i = 8; i < sizeof area; ++i) EXPECT_EQ(area[i], 0x7E) << "byte " << i << " past the buffer";
+// A text and a buffer of some size: whether it fits, and what the buffer then holds.
+// A text that does not fit is cut, terminated and reported, and nothing past the
+// buffer is written.
+TEST(FormatText, FitsOrIsCutAtTheBuffersEnd) {
+    const struct {
+        const char* name;
+        const char* text;
+        size_t size;
+        bool fits;
+        const char* held;
+    } kCases[] = {
+        {"just fits", "P6", 3, true, "P6"},
+        {"one character longer than the buffer", "P6\n", 3, false, "P6"},
+        {"longer", "0123456789", 8, false, "0123456"},
+        {"empty", "", 1, true, ""},
+    };
+    for (const auto& c : kCases) {
+        char area[16];
+        std::memset(area, 0x7E, sizeof area);
+        EXPECT_EQ(FormatText(area, c.size, "%s", c.text), c.fits) << c.name;
+        EXPECT_STREQ(area, c.held) << c.name;
+        for (size_t i = c.size; i < sizeof area; ++i) EXPECT_EQ(area[i], 0x7E) << c.name << ": byte " << i;
+    }
 }
 
 TEST(FormatText, NeedsABufferAndAFormat) {

@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"CommentedOutSection", "; [General]\r\n" + kKey, kNone},
         GrammarCase{"TextBeforeBracketIsNoSection", "x[General]\r\n" + kKey, kNone},
         GrammarCase{"OpenBracketWithoutCloseIsNoSection", "[General\r\n" + kKey, kNone},
+        // The search for the ] stays in its line, wherever the line starts.
+        GrammarCase{"UnclosedSectionTakesNoBracketFromTheNextLine",
+                    "[Other]\r\nKey=Value\r\n  [General\r\nApplicationPath=C:\\A]\r\n", kNone},
         GrammarCase{"BlanksAroundEverything", " \t[ General ]\t \r\n\t ApplicationPath \t= \tC:\\My Apps\\ \t\r\n",
                     "C:\\My Apps\\"},
         GrammarCase{"OtherWhitespaceIsNoBlank", kGeneral + "ApplicationPath=\vC:\\A\f\r\n", "\vC:\\A\f"},

@@ -18,6 +18,7 @@ TEST(CommandLine, ModuleAloneExportsTheDefaultChart) {
     EXPECT_EQ(o.chartRows, 600);
     EXPECT_EQ(o.maxData, 8388608);
     EXPECT_TRUE(o.offerHandleProcs);
+    EXPECT_EQ(o.summary, "");
     EXPECT_FALSE(o.about || o.help || o.nameGiven || o.rowsOnTheFly || o.synthetic || o.reportMemory ||
                  o.deletePrevious || o.repeatOnInput);
 }
@@ -51,10 +52,12 @@ TEST(CommandLine, LargeChartGeneratedOnRequest) {
 }
 
 TEST(CommandLine, RepeatedExportsEachAfterDeletingThePrevious) {
-    const ParsedCommandLine parsed = ParseCommandLine({"--repeat-on-input", "m", "--delete-previous"});
+    const ParsedCommandLine parsed =
+        ParseCommandLine({"--repeat-on-input", "m", "--delete-previous", "--summary", "records.json"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.options.repeatOnInput);
     EXPECT_TRUE(parsed.options.deletePrevious);
+    EXPECT_EQ(parsed.options.summary, "records.json");
     EXPECT_FALSE(parsed.options.about);
 }
 
@@ -100,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{"AboutWithImage", {"--about", "m", "a.png"}, "--about takes no IMAGE"},
                     BadCommandLine{"AboutRepeated", {"--about", "--repeat-on-input", "m"}, "not for --about"},
                     BadCommandLine{"AboutDeleting", {"--about", "m", "--delete-previous"}, "not for --about"},
+                    BadCommandLine{"EmptySummary", {"--summary=", "m"}, "--summary needs a file name"},
                     BadCommandLine{"ValueForDelete", {"--delete-previous=1", "m"}, "--delete-previous takes no value"},
                     BadCommandLine{"ChartOptionWithImage", {"m", "a.png", "--rows-on-the-fly"}, "generated charts"}),
     [](const testing::TestParamInfo<BadCommandLine>& info) { return std::string(info.param.name); });

@@ -19,6 +19,7 @@
 
 #include "common/SharedNames.h"
 #include "host/HostInterface.h"
+#include "plugin/PluginMain.h"
 
 namespace {
 

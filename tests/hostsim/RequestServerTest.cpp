@@ -29,7 +29,7 @@ TEST_F(NumberedImage, CopiesTheRequestedPlanesOfTheRectangleInterleaved) {
     CRequestServer server(image, 1000);
     void* data = nullptr;
     int32_t rowBytes = 0;
-    ASSERT_EQ(server.Serve(Request{{1, 1, 3, 4}, 1, 2}, &data, &rowBytes), Refusal::None);
+    ASSERT_EQ(server.Serve(ChunkRequest{{1, 1, 3, 4}, 1, 2}, &data, &rowBytes), Refusal::None);
     ASSERT_EQ(rowBytes, 3 * 2 * 2);
     const auto* bytes = static_cast<const uint8_t*>(data);
     for (int32_t y = 1; y < 3; ++y) {
@@ -47,8 +47,8 @@ TEST_F(NumberedImage, ServesEveryRequestFromOneBuffer) {
     void* first = nullptr;
     void* second = nullptr;
     int32_t rowBytes = 0;
-    ASSERT_EQ(server.Serve(Request{{0, 0, 1, 5}, 0, 3}, &first, &rowBytes), Refusal::None);
-    ASSERT_EQ(server.Serve(Request{{2, 3, 3, 5}, 3, 3}, &second, &rowBytes), Refusal::None);
+    ASSERT_EQ(server.Serve(ChunkRequest{{0, 0, 1, 5}, 0, 3}, &first, &rowBytes), Refusal::None);
+    ASSERT_EQ(server.Serve(ChunkRequest{{2, 3, 3, 5}, 3, 3}, &second, &rowBytes), Refusal::None);
     EXPECT_EQ(first, second);
     EXPECT_EQ(server.MaxBytes(), 120);
 }
@@ -58,7 +58,7 @@ TEST_F(NumberedImage, ARefusedRequestLeavesTheAnswerAlone) {
     int marker = 0;
     void* data = &marker;
     int32_t rowBytes = 7;
-    EXPECT_EQ(server.Serve(Request{{0, 0, 1, 6}, 0, 3}, &data, &rowBytes), Refusal::OutsideImage);
+    EXPECT_EQ(server.Serve(ChunkRequest{{0, 0, 1, 6}, 0, 3}, &data, &rowBytes), Refusal::OutsideImage);
     EXPECT_EQ(data, &marker);
     EXPECT_EQ(rowBytes, 7);
     EXPECT_EQ(server.ServedRequests(), 0u);
@@ -66,7 +66,7 @@ TEST_F(NumberedImage, ARefusedRequestLeavesTheAnswerAlone) {
 
 struct RequestCase {
     const char* name;
-    Request request;
+    ChunkRequest request;
     int64_t maxBytes;
     Refusal refusal;
 };
@@ -100,13 +100,13 @@ TEST(RequestServer, SizeOfAHugeRequestDoesNotOverflow) {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     ImageFormat format = MakeFormat(kMax, kMax, false, false, 32);
     format.planes = std::numeric_limits<int16_t>::max();
-    const Request whole{{0, 0, kMax, kMax}, 0, static_cast<int16_t>(format.planes - 1)};
+    const ChunkRequest whole{{0, 0, kMax, kMax}, 0, static_cast<int16_t>(format.planes - 1)};
     EXPECT_EQ(CheckRequest(format, whole, kMax), Refusal::TooLarge);
 }
 
 TEST(RequestServer, RefusalsSayWhatWasWrong) {
     const ImageFormat format = MakeFormat(5, 3, false, true, 16);
-    const Request whole{{0, 0, 3, 5}, 0, 3};
+    const ChunkRequest whole{{0, 0, 3, 5}, 0, 3};
     EXPECT_EQ(DescribeRequest(whole), "top 0, left 0, bottom 3, right 5, planes 0..3");
     EXPECT_EQ(DescribeRefusal(Refusal::TooLarge, format, whole, 119),
               "request of 120 bytes exceeds the maximum data size of 119 bytes");
@@ -127,8 +127,9 @@ TEST_P(ChartSources, GeneratedRowsEqualTheChartInMemory) {
     CRequestServer fromMemory(*memory, 1 << 20);
     CRequestServer onTheFly(generated, 1 << 20);
     const int16_t last = static_cast<int16_t>(format.planes - 1);
-    for (const Request& request : {Request{{0, 0, 13, 97}, 0, last}, Request{{5, 40, 6, 97}, 0, last},
-                                   Request{{12, 0, 13, 50}, last, last}, Request{{3, 96, 9, 97}, 0, 0}}) {
+    const ChunkRequest requests[] = {ChunkRequest{{0, 0, 13, 97}, 0, last}, ChunkRequest{{5, 40, 6, 97}, 0, last},
+                                     ChunkRequest{{12, 0, 13, 50}, last, last}, ChunkRequest{{3, 96, 9, 97}, 0, 0}};
+    for (const ChunkRequest& request : requests) {
         void* a = nullptr;
         void* b = nullptr;
         int32_t rowBytesA = 0, rowBytesB = 0;

@@ -55,12 +55,15 @@ std::string ReadAll(HANDLE file) {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments) {
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& text) {
     std::string commandLine = Quote(program);
     for (const std::string& argument : arguments) commandLine += " " + Quote(argument);
 
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    const HANDLE input = ScratchFile();
+    DWORD written = 0;
+    WriteFile(input, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    SetFilePointer(input, 0, nullptr, FILE_BEGIN);
     const HANDLE out = ScratchFile();
     const HANDLE err = ScratchFile();
     STARTUPINFOA startup{};

@@ -13,9 +13,11 @@ struct ProcessResult {
     std::string err;
 };
 
-// Arguments are quoted for the Windows command line; output comes back with line
-// ends as "\n". Throws std::runtime_error when the program cannot be started; one
-// that runs longer than a minute is ended, and err says so.
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments);
+// Arguments are quoted for the Windows command line; standard input holds input;
+// output comes back with line ends as "\n". Throws std::runtime_error when the
+// program cannot be started; one that runs longer than a minute is ended, and err
+// says so.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& input = "");
 
 }  // namespace hostsim_test

@@ -1,10 +1,12 @@
-// The simulator as its users run it: a child process whose exit status and output
-// are checked. The probe module makes the requests a test needs.
+// The simulator as its users run it: a child process whose exit status, record
+// (--summary) and messages are checked. The probe module makes the requests a test
+// needs and prints what it was given.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <windows.h>
 
 #include "RunProcess.h"
@@ -15,6 +17,7 @@
 namespace {
 
 using hostsim_test::ProcessResult;
+using Json = nlohmann::json;
 using test::TempFolder;
 using hostsim_test::WindowsPath;
 
@@ -25,7 +28,35 @@ ProcessResult Simulate(const std::vector<std::string>& arguments) {
     return hostsim_test::RunProcess(WindowsPath(HOSTSIM_EXE), arguments);
 }
 
+struct RecordedRun {
+    ProcessResult process;
+    Json record;  // null when the simulator wrote none
+};
+
+// The simulator with --summary into a file of the test's own; the record of its one run.
+RecordedRun SimulateRecorded(std::vector<std::string> arguments) {
+    TempFolder folder("kelvane4-record-");
+    const std::string path = folder.File("record.json");
+    arguments.insert(arguments.end(), {"--summary", path});
+    RecordedRun run{Simulate(arguments), Json()};
+    const std::vector<uint8_t> bytes = test::ReadFileBytes(path);
+    const std::string text(bytes.begin(), bytes.end());
+    // One line, ended by a line feed.
+    if (!text.empty() && text.find('\n') == text.size() - 1) run.record = Json::parse(text);
+    return run;
+}
+
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The exchange folder below folder, made, with two files that earlier exports left:
+// 15 bytes in all.
+std::string ExchangeWithEarlierExports(const TempFolder& folder) {
+    const std::string exchange = folder.Path() + "\\" + names::kExchangeFolder;
+    EXPECT_TRUE(CreateDirectoryA(exchange.c_str(), nullptr));
+    hostsim_test::WriteBytes(exchange + "\\earlier.ppm", "0123456789");
+    hostsim_test::WriteBytes(exchange + "\\older.pfm", "01234");
+    return exchange;
+}
 
 // The lines that start with prefix, in order.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
@@ -48,7 +79,7 @@ TEST(Simulator, HelpShowsUsageOptionsFilesAndExamples) {
     for (const std::string& part : std::vector<std::string>{"Usage:", "MODULE [IMAGE]", "--about", "--depth 8|16|32",
                                                             "--synthetic WxH", "--rows-on-the-fly", "--max-data",
                                                             "--no-handle-procs", "--delete-previous",
-                                                            "--repeat-on-input", exchange, "Exit status",
+                                                            "--repeat-on-input", "--summary FILE", exchange, "Exit status",
                                                             "Examples:"}) {
         EXPECT_TRUE(Has(run.out, part)) << part;
     }
@@ -83,14 +114,18 @@ class MalformedRequests : public testing::TestWithParam<MalformedRequest> {};
 TEST_P(MalformedRequests, AreRefusedAndReported) {
     const MalformedRequest& c = GetParam();
     // 6 columns, 4 rows, 3 planes of 16 bits: 144 bytes in all.
-    const ProcessResult run =
-        Simulate({kProbe, "--synthetic", "6x4", "--name", c.behaviour, "--max-data", c.maxData});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Has(run.err, std::string("host: refused request (") + c.request + "): " + c.reason + "; answered -1"))
-        << run.err;
-    EXPECT_TRUE(Has(run.out, "answered -1\n")) << run.out;  // what the module saw
-    EXPECT_TRUE(Has(run.out, "0 served (0 bytes), 1 refused")) << run.out;
-    EXPECT_TRUE(Has(run.out, "result    -1 (host/other)\n")) << run.out;
+    RecordedRun run =
+        SimulateRecorded({kProbe, "--synthetic", "6x4", "--name", c.behaviour, "--max-data", c.maxData});
+    EXPECT_EQ(run.process.exitCode, 1);
+    EXPECT_TRUE(Has(run.process.err,
+                    std::string("host: refused request (") + c.request + "): " + c.reason + "; answered -1"))
+        << run.process.err;
+    EXPECT_TRUE(Has(run.process.out, "answered -1\n")) << run.process.out;  // what the module saw
+    ASSERT_TRUE(run.record.is_object()) << run.process.out;
+    EXPECT_EQ(run.record["requests"]["served"], 0);
+    EXPECT_EQ(run.record["requests"]["refused"], 1);
+    EXPECT_EQ(run.record["selectors"]["Start"], -1);
+    EXPECT_EQ(run.record["result"], -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,10 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Simulator, ServesARequestOfExactlyTheMaximumDataSize) {
-    const ProcessResult run = Simulate({kProbe, "--synthetic", "6x4", "--name", "whole", "--max-data", "144"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(Has(run.out, "1 served (144 bytes), 0 refused; buffer 144 bytes")) << run.out;
-    EXPECT_EQ(run.err, "");
+    RecordedRun run =
+        SimulateRecorded({kProbe, "--synthetic", "6x4", "--name", "whole", "--max-data", "144"});
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(run.record["requests"]["served"], 1) << run.record;
+    EXPECT_EQ(run.record["requests"]["served_bytes"], 144);
+    EXPECT_EQ(run.record["requests"]["refused"], 0);
+    EXPECT_EQ(run.record["requests"]["buffer_bytes"], 144);
+    EXPECT_EQ(run.process.err, "");
 }
 
 struct ServedImage {
@@ -191,41 +230,98 @@ TEST(Simulator, RowsGeneratedOnRequestEqualTheChartInMemory) {
     EXPECT_EQ(dumps[0], dumps[1]);
 }
 
-// The figures a benchmark reads: the selector calls timed on their own, and the
-// memory peak with the image the host holds taken off.
-TEST(Simulator, ReportsSelectorTimesAndMemoryLessTheHeldImage) {
+// The figures a benchmark reads: the selector calls timed on their own, Start split
+// into the host's callbacks and the module's own share, and the memory peak with the
+// image the host holds taken off.
+TEST(Simulator, RecordsSelectorTimesAndMemoryLessTheHeldImage) {
     for (const bool onTheFly : {false, true}) {
         TempFolder folder;
         // 6 columns, 4 rows, 3 planes of 16 bits: 144 bytes held in memory.
         std::vector<std::string> arguments = {kProbe,   "--synthetic", "6x4",          "--name",
-                                              "write-file", "--temp",  folder.Path(), "--report-memory"};
+                                              "dump",   "--temp",      folder.Path(), "--report-memory"};
         if (onTheFly) arguments.push_back("--rows-on-the-fly");
-        const ProcessResult run = Simulate(arguments);
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        const std::vector<std::string> timing = LinesStartingWith(run.out, "timing    Prepare+Start+Finish ");
-        ASSERT_EQ(timing.size(), 1u) << run.out;
-        EXPECT_TRUE(Has(timing[0], " s (Start 0.")) << timing[0];
-        // Start split into the host's callbacks and the module's own share.
-        const std::vector<std::string> host = LinesStartingWith(run.out, "host time ");
-        ASSERT_EQ(host.size(), 1u) << run.out;
-        EXPECT_TRUE(Has(host[0], " s serving requests, ") && Has(host[0], " s showing progress; module alone "))
-            << host[0];
-        const std::vector<std::string> memory = LinesStartingWith(run.out, "memory    peak working set ");
-        ASSERT_EQ(memory.size(), 1u) << run.out;
-        EXPECT_TRUE(Has(memory[0], onTheFly ? "; image held 0 bytes;" : "; image held 144 bytes;")) << memory[0];
-        EXPECT_FALSE(Has(memory[0], "peak working set 0 bytes")) << memory[0];
+        RecordedRun run = SimulateRecorded(arguments);
+        EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+        Json& seconds = run.record["seconds"];
+        ASSERT_TRUE(seconds.is_object()) << run.record;
+        EXPECT_GT(seconds["start"].get<double>(), 0);
+        EXPECT_LT(seconds["start"].get<double>(), 1);
+        EXPECT_GE(seconds["calls"].get<double>(), seconds["start"].get<double>());
+        EXPECT_GE(seconds["whole"].get<double>(), seconds["calls"].get<double>());
+        EXPECT_GT(seconds["serving"].get<double>(), 0);
+        EXPECT_GT(seconds["progress"].get<double>(), 0);
+        EXPECT_NEAR(seconds["serving"].get<double>() + seconds["progress"].get<double>() +
+                        seconds["module"].get<double>(),
+                    seconds["start"].get<double>(), 1e-9);
+        Json& memory = run.record["memory"];
+        EXPECT_EQ(memory["image_held"], onTheFly ? 0 : 144) << memory;
+        EXPECT_GT(memory["peak_working_set"].get<uint64_t>(), 1000000u) << memory;
+        EXPECT_EQ(memory["peak_working_set_less_image"].get<uint64_t>(),
+                  memory["peak_working_set"].get<uint64_t>() - (onTheFly ? 0 : 144));
     }
-    // Without the option there is no memory line.
+    // Without the option the record holds no memory figures.
     TempFolder folder;
-    const ProcessResult plain = Simulate({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp", folder.Path()});
-    EXPECT_FALSE(Has(plain.out, "\nmemory")) << plain.out;
+    RecordedRun plain =
+        SimulateRecorded({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp", folder.Path()});
+    EXPECT_TRUE(plain.record["memory"].is_null()) << plain.record;
 }
 
 TEST(Simulator, AboutGivesTheModulePlatformData) {
-    const ProcessResult run = Simulate({"--about", kProbe});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(Has(run.out, "probe: about with platform data\n")) << run.out;
-    EXPECT_TRUE(Has(run.out, "About     0 (success); owner window: ")) << run.out;
+    RecordedRun run = SimulateRecorded({"--about", kProbe});
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_TRUE(Has(run.process.out, "probe: about with platform data\n")) << run.process.out;
+    EXPECT_EQ(run.record["module"], kProbe);
+    EXPECT_EQ(run.record["selectors"], Json::parse(R"({"About": 0})"));
+    EXPECT_EQ(run.record["result"], 0);
+    EXPECT_TRUE(run.record["owner"].is_string()) << run.record;
+}
+
+// Every field of one run's record against what the run must give: the probe reads
+// the 6 x 4 chart in two requests a row, after two earlier files were deleted.
+TEST(Simulator, TheRecordHoldsEveryFieldOfTheRun) {
+    TempFolder folder("kelvane4-hostsim-");
+    ExchangeWithEarlierExports(folder);
+    RecordedRun run = SimulateRecorded({kProbe, "--synthetic", "6x4", "--name", "dump", "--max-data", "1000",
+                                        "--temp", folder.Path(), "--delete-previous", "--report-memory"});
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    Json record = run.record;
+    ASSERT_TRUE(record.is_object()) << run.process.out;
+    // Figures that vary from run to run: present, then set aside.
+    for (const char* key : {"calls", "start", "serving", "progress", "module", "whole"}) {
+        EXPECT_TRUE(record["seconds"][key].is_number()) << key;
+    }
+    EXPECT_TRUE(record["previous_deleted"]["seconds"].is_number());
+    for (const char* key : {"peak_working_set", "peak_pagefile", "peak_working_set_less_image"}) {
+        EXPECT_TRUE(record["memory"][key].is_number()) << key;
+    }
+    record.erase("seconds");
+    record["previous_deleted"].erase("seconds");
+    record["memory"] = record["memory"]["image_held"];
+    const Json expected = {
+        {"module", kProbe},
+        {"selectors", {{"Prepare", 0}, {"Start", 0}, {"Finish", 0}}},
+        {"result", 0},
+        {"image",
+         {{"columns", 6},
+          {"rows", 4},
+          {"mode", 11},
+          {"depth", 16},
+          {"planes", 3},
+          {"gray", false},
+          {"alpha", false},
+          {"source", "test chart, in memory"},
+          {"document", "dump"}}},
+        {"max_data", {{"offered", 1000}, {"after_prepare", 1000}}},
+        {"coordinates_32bit", true},
+        {"previous_deleted", {{"files", 2}, {"bytes", 15}, {"failed", 0}}},
+        {"file", nullptr},  // the probe writes none
+        // Two requests of 3 pixels x 3 planes x 2 bytes a row; progress once a row.
+        {"requests",
+         {{"served", 8}, {"served_bytes", 144}, {"refused", 0}, {"buffer_bytes", 1000}, {"progress_calls", 4},
+          {"abort_calls", 8}}},
+        {"memory", 144},  // the image held
+    };
+    EXPECT_EQ(record, expected) << record.dump(1);
 }
 
 // The real module: what the host presents and what Prepare makes of it. Start's
@@ -234,58 +330,67 @@ TEST(Simulator, RealModuleAcceptsThePresentedImage) {
     TempFolder folder("kelvane4-hostsim-");
     const std::string path = folder.File("photo.png");
     hostsim_test::WritePng8(path, 5, 3, 3, std::vector<uint8_t>(45, 100));
-    const ProcessResult run = Simulate({kModule, path, "--temp", folder.Path()});
-    EXPECT_TRUE(Has(run.out, "image     RGB 8-bit, 3 planes (mode 3, depth 8), 5 x 3, from ")) << run.out;
-    EXPECT_TRUE(Has(run.out, "document  \"photo.png\"\n")) << run.out;
-    EXPECT_TRUE(Has(run.out, "Prepare   0 (success); maximum data size 8388608 -> 524288; 32-bit coordinates used"))
-        << run.out;
-    EXPECT_TRUE(Has(run.out, "\nStart     ")) << run.out;
-    // --temp took: the exchange folder the file line names is below it.
-    const std::vector<std::string> file = LinesStartingWith(run.out, "file      ");
-    ASSERT_EQ(file.size(), 1u) << run.out;
-    EXPECT_TRUE(Has(file[0], folder.Path() + "\\" + names::kExchangeFolder)) << file[0];
-    EXPECT_TRUE(Has(run.out, "\nresult    ")) << run.out;
+    RecordedRun run = SimulateRecorded({kModule, path, "--temp", folder.Path()});
+    Json& record = run.record;
+    ASSERT_TRUE(record.is_object()) << run.process.out << run.process.err;
+    EXPECT_EQ(record["module"], kModule);
+    Json& image = record["image"];
+    EXPECT_EQ(image["columns"], 5);
+    EXPECT_EQ(image["rows"], 3);
+    EXPECT_EQ(image["mode"], 3);
+    EXPECT_EQ(image["depth"], 8);
+    EXPECT_EQ(image["planes"], 3);
+    EXPECT_EQ(image["source"], "from " + path);
+    EXPECT_EQ(image["document"], "photo.png");
+    EXPECT_EQ(record["selectors"]["Prepare"], 0);
+    EXPECT_EQ(record["max_data"], Json::parse(R"({"offered": 8388608, "after_prepare": 524288})"));
+    EXPECT_EQ(record["coordinates_32bit"], true);
+    EXPECT_TRUE(record["selectors"].contains("Start")) << record;
+    // --temp took: the file Start wrote is in the exchange folder below it.
+    EXPECT_EQ(record["file"]["path"], folder.Path() + "\\" + names::kExchangeFolder + "\\photo.ppm") << record;
+    EXPECT_EQ(record["file"]["bytes"], 13 + 5 * 3 * 6) << record;  // "P6\n5\n3\n65535\n" and the pixels
 }
 
 // Without handle procedures the module keeps its state in system memory, which the
 // host frees at the end.
 TEST(Simulator, RealModulePreparesWithoutHandleProcedures) {
     TempFolder folder("kelvane4-hostsim-");
-    const ProcessResult run = Simulate({kModule, "--synthetic", "20x10", "--no-handle-procs", "--temp", folder.Path()});
-    EXPECT_TRUE(Has(run.out, "Prepare   0 (success)")) << run.out << run.err;
-    EXPECT_TRUE(Has(run.out, "\nresult    ")) << run.out;
+    RecordedRun run =
+        SimulateRecorded({kModule, "--synthetic", "20x10", "--no-handle-procs", "--temp", folder.Path()});
+    EXPECT_EQ(run.record["selectors"]["Prepare"], 0) << run.process.out << run.process.err;
+    EXPECT_TRUE(run.record["selectors"].contains("Start")) << run.record;
 }
 
-// What earlier exports left goes before Start, timed on its own line; nothing else
-// in the temporary folder is touched.
+// What earlier exports left goes before Start, timed on its own; nothing else in the
+// temporary folder is touched.
 TEST(Simulator, DeletesPreviousExportsBeforeStartWhenAsked) {
     TempFolder folder("kelvane4-hostsim-");
-    const std::string exchange = folder.Path() + "\\" + names::kExchangeFolder;
-    ASSERT_TRUE(CreateDirectoryA(exchange.c_str(), nullptr));
-    hostsim_test::WriteBytes(exchange + "\\earlier.ppm", "0123456789");
-    hostsim_test::WriteBytes(exchange + "\\older.pfm", "01234");
+    const std::string exchange = ExchangeWithEarlierExports(folder);
     const std::string outside = folder.File("not an export.txt");
     hostsim_test::WriteBytes(outside, "kept");
-    const ProcessResult run = Simulate({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp", folder.Path(),
-                                        "--delete-previous"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<std::string> previous = LinesStartingWith(run.out, "previous  ");
-    ASSERT_EQ(previous.size(), 1u) << run.out;
-    EXPECT_TRUE(Has(previous[0], "previous  2 files of 15 bytes deleted in 0.")) << previous[0];
+    RecordedRun run = SimulateRecorded({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp",
+                                        folder.Path(), "--delete-previous"});
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    Json& previous = run.record["previous_deleted"];
+    EXPECT_EQ(previous["files"], 2) << run.record;
+    EXPECT_EQ(previous["bytes"], 15);
+    EXPECT_EQ(previous["failed"], 0);
+    EXPECT_GT(previous["seconds"].get<double>(), 0);
     EXPECT_EQ(GetFileAttributesA((exchange + "\\earlier.ppm").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesA((exchange + "\\older.pfm").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesA(outside.c_str()), INVALID_FILE_ATTRIBUTES);
-    // The probe's own file, written during Start, is the one reported.
-    EXPECT_TRUE(Has(run.out, "file      " + exchange + "\\probe.ppm, 123 bytes")) << run.out;
+    // The probe's own file, written during Start, is the one recorded.
+    EXPECT_EQ(run.record["file"], Json({{"path", exchange + "\\probe.ppm"}, {"bytes", 123}})) << run.record;
 
-    // Without the option nothing is deleted before Start and no line says so.
+    // Without the option nothing is deleted before Start and the record says so.
     hostsim_test::WriteBytes(exchange + "\\earlier.ppm", "0123456789");
-    const ProcessResult plain = Simulate({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp", folder.Path()});
-    EXPECT_FALSE(Has(plain.out, "\nprevious")) << plain.out;
+    RecordedRun plain =
+        SimulateRecorded({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp", folder.Path()});
+    EXPECT_TRUE(plain.record["previous_deleted"].is_null()) << plain.record;
     EXPECT_NE(GetFileAttributesA((exchange + "\\earlier.ppm").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST(Simulator, ReportsTheFileStartWroteNotOlderOnes) {
+TEST(Simulator, RecordsTheFileStartWroteNotOlderOnes) {
     TempFolder folder("kelvane4-hostsim-");
     const std::string exchange = folder.Path() + "\\" + names::kExchangeFolder;
     ASSERT_TRUE(CreateDirectoryA(exchange.c_str(), nullptr));
@@ -301,11 +406,25 @@ TEST(Simulator, ReportsTheFileStartWroteNotOlderOnes) {
     SystemTimeToFileTime(&future, &time);
     ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
     CloseHandle(file);
-    const ProcessResult run = Simulate({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp", folder.Path()});
+    RecordedRun run =
+        SimulateRecorded({kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp", folder.Path()});
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(run.record["file"], Json({{"path", exchange + "\\probe.ppm"}, {"bytes", 123}})) << run.record;
+}
+
+// Repeated exports write one record each, a line apiece, as each export ends.
+TEST(Simulator, RecordsEveryRepeatedExport) {
+    TempFolder folder("kelvane4-hostsim-");
+    const std::string path = folder.File("records.json");
+    const ProcessResult run = hostsim_test::RunProcess(
+        WindowsPath(HOSTSIM_EXE), {kProbe, "--synthetic", "6x4", "--name", "write-file", "--temp", folder.Path(),
+                                   "--repeat-on-input", "--summary", path},
+        "\n\n");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(Has(run.out, "file      " + exchange + "\\probe.ppm, 123 bytes (the newest file written into the "
-                             "exchange folder during Start)\n"))
-        << run.out;
+    const std::vector<uint8_t> bytes = test::ReadFileBytes(path);
+    const std::vector<std::string> lines = LinesStartingWith(std::string(bytes.begin(), bytes.end()), "{");
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines) EXPECT_EQ(Json::parse(line)["result"], 0) << line;
 }
 
 }  // namespace

@@ -125,7 +125,8 @@ for module in Kelvane4_PH6_x64 Kelvane4_PH7_x64; do
   USER="$user" "$build/wine-run" "$build/tools/kelvane4-host.exe" --synthetic 64x8 --temp "$(wine_windows_path "$temp")" \
     "$(wine_windows_path "$unpacked/$module.8be")" >"$work/host.out" 2>&1 </dev/null || status=$?
   sed -i 's/\r$//' "$work/host.out"
-  if [ "$status" -ne 0 ] || ! grep -qx 'result    0 (success)' "$work/host.out"; then
+  # Status 0: every selector answered 0 and no request was refused.
+  if [ "$status" -ne 0 ]; then
     cat "$work/host.out" >&2
     fail "the export through the unpacked $module.8be ended with status $status"
   fi

@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"PastTheRightEdge", {900, 100, 1200, 400}, 200, 100, {824, 166}},
         PlacementCase{"PastTheBottomEdge", {100, 700, 500, 900}, 200, 150, {188, 618}},
         PlacementCase{"LargerThanTheScreen", {0, 0, 1024, 768}, 1100, 800, {0, 0}},
+        // Larger than the screen and ending exactly at its edge: left where it is.
+        PlacementCase{"WiderThanTheScreenEndingAtItsRightEdge", {-64, 100, 0, 400}, 1100, 100, {-76, 166}},
+        PlacementCase{"TallerThanTheScreenEndingAtItsBottomEdge", {100, -32, 500, 0}, 200, 800, {188, -32}},
         // The desktop as reference, for a dialog without owner.
         PlacementCase{"OverTheDesktop", {0, 0, 1024, 768}, 300, 150, {350, 206}},
         // Only the right and bottom edges are enforced.

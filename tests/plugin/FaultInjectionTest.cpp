@@ -24,6 +24,7 @@
 #include "support/ExpectedFile.h"
 #include "support/FakeHost.h"
 #include "support/ExportSandbox.h"
+#include "support/HostRecord.h"
 #include "support/NothingHeld.h"
 #include "support/ProcessResources.h"
 #include "support/SystemFaults.h"
@@ -57,16 +58,10 @@ Bytes Prefix(const Bytes& bytes, size_t length) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(length, bytes.size())));
 }
 
-struct ImageShape {
-    int16_t mode;
-    int16_t depth;
-    int16_t planes;
-};
-
-constexpr ImageShape kRgb8{host::kModeRgb, 8, 3};
-constexpr ImageShape kGrayFloat{host::kModeGray32, 32, 1};
 constexpr int32_t kRows = 3;
 constexpr int32_t kColumns = 40;
+constexpr test::ImageShape kRgb8{host::kModeRgb, 8, 3, kRows, kColumns};
+constexpr test::ImageShape kGrayFloat{host::kModeGray32, 32, 1, kRows, kColumns};
 
 class FaultInjection : public testing::Test {
 protected:
@@ -79,7 +74,7 @@ protected:
         // the two semaphores it makes at a process's first exception. What is held
         // then is the level every later export returns to.
         ExpectNextExportWorks();
-        host_.advance = [this](const test::ChunkRequest&) {
+        host_.advance = [this](const ChunkRequest&) {
             const int16_t served = host_.ServeRequest();
             host_.record.data = nullptr;
             return served;
@@ -105,11 +100,11 @@ protected:
         return Held{test::LowestFreeDescriptor(), test::ProcessHandleCount()};
     }
 
-    void UseImage(const ImageShape& shape) {
-        host_.SetImage(shape.mode, shape.depth, shape.planes, kRows, kColumns);
+    void UseImage(const test::ImageShape& shape) {
+        host_.SetImage(shape);
         // Values that differ from pixel to pixel and row to row; floats stay exact.
-        for (int32_t y = 0; y < kRows; ++y) {
-            for (int32_t x = 0; x < kColumns; ++x) {
+        for (int32_t y = 0; y < shape.rows; ++y) {
+            for (int32_t x = 0; x < shape.columns; ++x) {
                 for (int p = 0; p < shape.planes; ++p) {
                     const int v = (x * 7 + y * 31 + p * 50) % 256;
                     host_.SetSample(y, x, p, shape.depth == 32 ? v / 8.0 : shape.depth == 16 ? v * 128 : v);
@@ -199,7 +194,7 @@ TEST_F(FaultInjection, ChecksSeeADescriptorLeftOpen) {
 
 struct FullDiskCase {
     const char* name;
-    ImageShape shape;
+    test::ImageShape shape;
     uint64_t limit;  // bytes the file can hold
 };
 
@@ -467,7 +462,7 @@ class BadReply : public FaultInjection, public testing::WithParamInterface<Reply
 
 TEST_P(BadReply, GivesItsCodeAfterTheRowsBefore) {
     const ReplyCase& c = GetParam();
-    host_.advance = [this, c](const test::ChunkRequest& request) -> int16_t {
+    host_.advance = [this, c](const ChunkRequest& request) -> int16_t {
         if (request.rect.top != c.row) return host_.ServeRequest();
         if (c.reply == Reply::Code) return c.code;
         const int16_t served = host_.ServeRequest();

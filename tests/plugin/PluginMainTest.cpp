@@ -11,10 +11,9 @@
 
 #include "common/EError.h"
 #include "plugin/ExportState.h"
+#include "plugin/PluginMain.h"
 #include "support/FakeHost.h"
 #include "support/NothingHeld.h"
-
-extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result);
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "support/ExpectedFile.h"
 #include "support/FakeHost.h"
 #include "support/ExportSandbox.h"
+#include "support/HostRecord.h"
 #include "support/ProcessResources.h"
 #include "support/SystemFaults.h"
 #include "support/TempFolder.h"
@@ -30,15 +31,10 @@ constexpr int kExports = 1000;
 // exports; a leak of one path string per export (about 300 bytes) in a thousand.
 constexpr uint64_t kPrivateMemoryTolerance = 256 * 1024;
 
-struct Kind {
-    int16_t mode;
-    int16_t depth;
-    int16_t planes;
-};
-
-// The six supported kinds, some with an extra plane.
-const Kind kKinds[] = {{host::kModeRgb, 8, 3},    {host::kModeRgb16, 16, 4}, {host::kModeRgb32, 32, 3},
-                       {host::kModeGray, 8, 2},   {host::kModeGray16, 16, 1}, {host::kModeGray32, 32, 1}};
+// The six supported kinds, some with an extra plane; each export gives them a size of its own.
+const test::ImageShape kKinds[] = {{host::kModeRgb, 8, 3, 0, 0},   {host::kModeRgb16, 16, 4, 0, 0},
+                                   {host::kModeRgb32, 32, 3, 0, 0}, {host::kModeGray, 8, 2, 0, 0},
+                                   {host::kModeGray16, 16, 1, 0, 0}, {host::kModeGray32, 32, 1, 0, 0}};
 
 enum class Outcome {
     LaunchRefused,     // complete file, no companion in the settings' folder: -30901
@@ -89,10 +85,11 @@ protected:
 
     // Export number i: its image kind and size, and what it meets, follow from i.
     void RunExport(int i, Outcome outcome) {
-        const Kind& kind = kKinds[i % 6];
-        const int32_t rows = 2 + i % 3;
-        const int32_t columns = 1 + i % 7;
-        host_.SetImage(kind.mode, kind.depth, kind.planes, rows, columns);
+        test::ImageShape kind = kKinds[i % 6];
+        kind.rows = 2 + i % 3;
+        kind.columns = 1 + i % 7;
+        const int32_t rows = kind.rows;
+        host_.SetImage(kind);
         for (size_t b = 0; b < host_.image.size(); ++b) host_.image[b] = static_cast<uint8_t>(b * 37 + i);
         const std::string output = surroundings_.ExchangeFile(kind.depth == 32 ? "Untitled-1.pfm" : "Untitled-1.ppm");
 
@@ -109,12 +106,12 @@ protected:
             case Outcome::Cancelled: host_.cancelAtRow = i % rows; expected = -128; break;
             case Outcome::HostRefuses: {
                 const int16_t refusal = static_cast<int16_t>(-1 - i % 200);
-                host_.advance = [refusal](const test::ChunkRequest&) { return refusal; };
+                host_.advance = [refusal](const ChunkRequest&) { return refusal; };
                 expected = refusal;
                 break;
             }
             case Outcome::NullData:
-                host_.advance = [this](const test::ChunkRequest&) {
+                host_.advance = [this](const ChunkRequest&) {
                     const int16_t served = host_.ServeRequest();
                     host_.record.data = nullptr;
                     return served;
@@ -122,7 +119,7 @@ protected:
                 expected = -1715;
                 break;
             case Outcome::StrideShort:
-                host_.advance = [this](const test::ChunkRequest&) {
+                host_.advance = [this](const ChunkRequest&) {
                     const int16_t served = host_.ServeRequest();
                     host_.record.rowBytes -= 1;
                     return served;

@@ -94,7 +94,7 @@ public:
         GetCurrentDirectoryA(MAX_PATH, current);
         previousDirectory_ = current;
         // Every request passes here first, to see which descriptor the transfer writes to.
-        host.advance = [this](const test::ChunkRequest& request) {
+        host.advance = [this](const ChunkRequest& request) {
             descriptor = host.StateBlock<ExportState>().outputFile;
             return serve ? serve(request) : host.ServeRequest();
         };
@@ -177,7 +177,7 @@ public:
 
     test::ExportSandbox sandbox;
     test::FakeHost host;
-    std::function<int16_t(const test::ChunkRequest&)> serve;  // replaces the plain answer when set
+    std::function<int16_t(const ChunkRequest&)> serve;  // replaces the plain answer when set
     int descriptor = -1;                                     // the output descriptor seen during requests
     int64_t leaked = 0;                                      // the plug-in's allocations Start kept
     std::vector<std::string> watched;                        // further stand-in folders
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         // From the request for row 2 on, the file's descriptor writes to the full device.
         FailureCase{"DiskFillsDuringTheTransfer",
                     [](StartTest& t) {
-                        t.serve = [&t](const test::ChunkRequest& request) {
+                        t.serve = [&t](const ChunkRequest& request) {
                             if (request.rect.top == 2) {
                                 const int full = _open(kFullDevice, _O_WRONLY | _O_BINARY);
                                 _dup2(full, t.descriptor);
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
         // transfer; the entry closes the file and releases the converter.
         FailureCase{"GuardRaisedDuringTheTransfer",
                     [](StartTest& t) {
-                        t.serve = [&t](const test::ChunkRequest& request) {
+                        t.serve = [&t](const ChunkRequest& request) {
                             const int16_t code = t.host.ServeRequest();
                             if (request.rect.top == 1) t.host.record.data = nullptr;
                             return code;

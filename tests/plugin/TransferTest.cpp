@@ -59,7 +59,7 @@ TEST_P(Chunking, CutsEachRowIntoOneRowHighRequests) {
     ASSERT_EQ(harness.Run(path), 0);
     ASSERT_EQ(host.requests.size(), rows * c.chunksPerRow);
     for (size_t i = 0; i < host.requests.size(); ++i) {
-        const test::ChunkRequest& r = host.requests[i];
+        const ChunkRequest& r = host.requests[i];
         const size_t k = i % c.chunksPerRow;
         EXPECT_EQ(r.rect.top, static_cast<int32_t>(i / c.chunksPerRow)) << i;
         EXPECT_EQ(r.rect.bottom, r.rect.top + 1) << i;
@@ -85,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ChunkCase{"SevenPlanes3n", host::kModeRgb, 7, 12855, 4285, 3, 4285},
                     ChunkCase{"SevenPlanes3nPlus1", host::kModeRgb, 7, 12856, 4285, 4, 1},
                     ChunkCase{"SevenPlanesUnderN", host::kModeRgb, 7, 5, 4285, 1, 5},
-                    ChunkCase{"OneGrayPlane2nPlus1", host::kModeGray, 1, 20001, 10000, 3, 1}),
+                    ChunkCase{"OneGrayPlane2nPlus1", host::kModeGray, 1, 20001, 10000, 3, 1},
+                    // So many planes that the converter holds one pixel: one pixel a request.
+                    ChunkCase{"FifteenThousandAndOnePlanes", host::kModeRgb, 15001, 3, 1, 3, 1},
+                    ChunkCase{"ThirtyThousandPlanes", host::kModeRgb, 30000, 2, 1, 2, 1}),
     [](const testing::TestParamInfo<ChunkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Transfer, ReportsProgressOncePerRow) {
@@ -110,7 +113,7 @@ TEST_F(Transfer, ACancelInRowFiveStopsAfterThatChunk) {
 }
 
 TEST_F(Transfer, AnswersThatLackDataRaiseTheGuard) {
-    host.advance = [this](const test::ChunkRequest&) {
+    host.advance = [this](const ChunkRequest&) {
         host.ServeRequest();
         host.record.data = nullptr;
         return int16_t{0};
@@ -193,7 +196,7 @@ TEST_P(Failures, ReleaseTheConverter) {
 }
 
 void ReplaceFileWithFullDisk(test::FakeHost& host, test::TransferHarness& harness) {
-    host.advance = [&host, &harness](const test::ChunkRequest&) {
+    host.advance = [&host, &harness](const ChunkRequest&) {
         const int full = _open(kFullDisk, _O_WRONLY | _O_BINARY);
         _dup2(full, harness.state.outputFile);
         _close(full);
@@ -223,12 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"HeaderOnAFullDisk", [](test::FakeHost&, test::TransferHarness&) {}, true, -20, 0, 0, 0},
         FailureCase{"FirstRequestFails",
                     [](test::FakeHost& h, test::TransferHarness&) {
-                        h.advance = [](const test::ChunkRequest&) { return int16_t{-108}; };
+                        h.advance = [](const ChunkRequest&) { return int16_t{-108}; };
                     },
                     false, -108, 1, 1, 0},
         FailureCase{"RequestFails",
                     [](test::FakeHost& h, test::TransferHarness&) {
-                        h.advance = [&h](const test::ChunkRequest& r) {
+                        h.advance = [&h](const ChunkRequest& r) {
                             return r.rect.top == 2 ? int16_t{-9} : h.ServeRequest();
                         };
                     },
@@ -239,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1, 0},
         FailureCase{"HostServesTooFewBytes",
                     [](test::FakeHost& h, test::TransferHarness&) {
-                        h.advance = [&h](const test::ChunkRequest&) {
+                        h.advance = [&h](const ChunkRequest&) {
                             const int16_t code = h.ServeRequest();
                             h.record.rowBytes -= 1;
                             return code;

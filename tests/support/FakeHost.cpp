@@ -5,10 +5,9 @@
 
 #include <windows.h>
 
+#include "plugin/PluginMain.h"
 #include "support/AllocationCounter.h"
 #include "support/HostRecord.h"
-
-extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result);
 
 namespace test {
 namespace {
@@ -87,7 +86,7 @@ void Progress(int32_t done, int32_t total) {
 int16_t AdvanceState() {
     const HostAllocations hostSide;
     FakeHost& h = CurrentHost();
-    const ChunkRequest request{h.record.theRect32, h.record.loPlane, h.record.hiPlane};
+    const ChunkRequest request = RequestIn(h.record);
     h.requests.push_back(request);
     return h.advance ? h.advance(request) : h.ServeRequest();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ChunkRequest.h"
 #include "host/HostInterface.h"
 #include "support/HostRecord.h"
 
@@ -25,12 +26,6 @@ enum class HandleMode {
     UnlockMissing,  // no unlock procedure: unusable, global memory
     LockFails,      // lock answers null
     NewFails,       // new answers null
-};
-
-struct ChunkRequest {
-    host::Rect32 rect;
-    int16_t loPlane;
-    int16_t hiPlane;
 };
 
 class FakeHost {

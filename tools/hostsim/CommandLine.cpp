@@ -48,7 +48,7 @@ bool ParseKind(const std::string& text, Presentation* presentation) {
 
 bool TakesValue(const std::string& option) {
     return option == "--name" || option == "--depth" || option == "--synthetic" || option == "--kind" ||
-           option == "--max-data" || option == "--temp";
+           option == "--max-data" || option == "--temp" || option == "--summary";
 }
 
 }  // namespace
@@ -120,6 +120,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             o.deletePrevious = true;
         } else if (option == "--repeat-on-input") {
             o.repeatOnInput = true;
+        } else if (option == "--summary") {
+            if (value.empty()) return fail("--summary needs a file name");
+            o.summary = value;
         } else {
             return fail("unknown option " + option);
         }
@@ -185,10 +188,14 @@ Options:
   --repeat-on-input  after the export, export the same image again, with the module still
                      loaded, for every line read from standard input until it ends; each
                      export prints its own lines, up to its result line
+  --summary FILE     also write a machine-readable record of each export (or of the About
+                     call) into FILE, one line of JSON each, written and flushed when the
+                     export ends; FILE is created anew. See "The record" below.
   --about            send the About selector instead of exporting
   -h, --help         show this text
 
-Files: the simulator writes none itself, and deletes none unless --delete-previous is given.
+Files: the simulator writes only the --summary file, when one is given, and deletes
+none unless --delete-previous is given.
 The module writes the exported image into the exchange folder %TEMP%\)") +
                                     names::kExchangeFolder + R"(, which it
 empties at every export, and then starts the companion application named by ApplicationPath
@@ -196,6 +203,20 @@ in %USERPROFILE%\)" + names::kSettingsFolder + "\\" + names::kSettingsFile +
                                     R"(. Without that file the export ends with -30901 although
 the image was written. The simulator reports the newest file that appeared or changed in the
 exchange folder during Start.
+
+The record: the report above is for people and its wording may change; programs read
+the record instead. Its keys: "module" (full path), "selectors" (each selector called, in
+order, with its result), "result" (the first failing result, or 0), "image" ("columns",
+"rows", "mode", "depth", "planes", "gray", "alpha", "source", "document"), "max_data"
+("offered", "after_prepare"), "coordinates_32bit" (whether Prepare declared them),
+"previous_deleted" (with --delete-previous: "files", "bytes", "failed", "seconds"; else
+null), "file" (the file Start wrote: "path", "bytes"; null if none), "requests" ("served",
+"served_bytes", "refused", "buffer_bytes", "progress_calls", "abort_calls"), "seconds"
+("calls": the selector calls alone, "start", "serving" and "progress": inside the host's
+callbacks during Start, "module": Start less those, "whole": from Prepare to the end) and
+"memory" (with --report-memory: "peak_working_set", "peak_pagefile", "image_held",
+"peak_working_set_less_image", in bytes; else null). The About call's record holds
+"module", "selectors", "result" and "owner". Text is UTF-8.
 
 Ctrl+C during an export makes the host's abort callback answer "stop"; a second Ctrl+C
 ends the simulator at once.

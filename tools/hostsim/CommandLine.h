@@ -28,6 +28,7 @@ struct Options {
     bool reportMemory = false;
     bool deletePrevious = false;  // delete what earlier exports left, untimed, before each Start
     bool repeatOnInput = false;   // export again for every line read from standard input
+    std::string summary;          // the file for the runs' machine-readable records; empty: none
 
     Options();
 };

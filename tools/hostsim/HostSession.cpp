@@ -143,7 +143,7 @@ int16_t CHostSession::AdvanceStateProc() {
 }
 
 int16_t CHostSession::AdvanceState() {
-    const Request request{record_.theRect32, record_.loPlane, record_.hiPlane};
+    const ChunkRequest request = RequestIn(record_);
     const Refusal refusal = serving_ ? server_->Serve(request, &record_.data, &record_.rowBytes) : Refusal::OutsideStart;
     if (refusal == Refusal::None) return 0;
     record_.data = nullptr;

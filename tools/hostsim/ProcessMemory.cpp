@@ -16,11 +16,15 @@ ProcessMemory QueryProcessMemory() {
     return memory;
 }
 
+uint64_t PeakLessImage(const ProcessMemory& memory, uint64_t imageBytes) {
+    return memory.peakWorkingSet > imageBytes ? memory.peakWorkingSet - imageBytes : 0;
+}
+
 std::string DescribeMemory(const ProcessMemory& memory, uint64_t imageBytes) {
-    const uint64_t rest = memory.peakWorkingSet > imageBytes ? memory.peakWorkingSet - imageBytes : 0;
     return "peak working set " + std::to_string(memory.peakWorkingSet) + " bytes, peak pagefile usage " +
            std::to_string(memory.peakPagefile) + " bytes; image held " + std::to_string(imageBytes) +
-           " bytes; peak working set less image " + std::to_string(rest) + " bytes";
+           " bytes; peak working set less image " + std::to_string(PeakLessImage(memory, imageBytes)) +
+           " bytes";
 }
 
 }  // namespace hostsim

@@ -15,6 +15,10 @@ struct ProcessMemory {
 // The peaks of this process so far; zeros when the system will not tell.
 ProcessMemory QueryProcessMemory();
 
+// The peak working set less the image the host holds; 0 when the image is larger
+// than the peak (pages never touched).
+uint64_t PeakLessImage(const ProcessMemory& memory, uint64_t imageBytes);
+
 // For example "peak working set 700000000 bytes, peak pagefile usage 690000000 bytes;
 // image held 600000000 bytes; peak working set less image 100000000 bytes". The
 // difference is 0 when the image is larger than the peak.

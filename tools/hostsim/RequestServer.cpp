@@ -4,14 +4,14 @@ namespace hostsim {
 
 namespace {
 
-int64_t RowBytes(const ImageFormat& format, const Request& request) {
+int64_t RowBytes(const ImageFormat& format, const ChunkRequest& request) {
     return (int64_t{request.rect.right} - request.rect.left) * (int64_t{request.hiPlane} - request.loPlane + 1) *
            static_cast<int64_t>(format.BytesPerSample());
 }
 
 }  // namespace
 
-Refusal CheckRequest(const ImageFormat& format, const Request& request, int64_t maxBytes) {
+Refusal CheckRequest(const ImageFormat& format, const ChunkRequest& request, int64_t maxBytes) {
     const host::Rect32& r = request.rect;
     if (r.top >= r.bottom || r.left >= r.right) return Refusal::EmptyRectangle;
     if (r.top < 0 || r.left < 0 || r.bottom > format.rows || r.right > format.columns) return Refusal::OutsideImage;
@@ -25,14 +25,15 @@ Refusal CheckRequest(const ImageFormat& format, const Request& request, int64_t 
     return Refusal::None;
 }
 
-std::string DescribeRequest(const Request& request) {
+std::string DescribeRequest(const ChunkRequest& request) {
     const host::Rect32& r = request.rect;
     return "top " + std::to_string(r.top) + ", left " + std::to_string(r.left) + ", bottom " +
            std::to_string(r.bottom) + ", right " + std::to_string(r.right) + ", planes " +
            std::to_string(request.loPlane) + ".." + std::to_string(request.hiPlane);
 }
 
-std::string DescribeRefusal(Refusal refusal, const ImageFormat& format, const Request& request, int64_t maxBytes) {
+std::string DescribeRefusal(Refusal refusal, const ImageFormat& format, const ChunkRequest& request,
+                            int64_t maxBytes) {
     switch (refusal) {
         case Refusal::None: return "served";
         case Refusal::EmptyRectangle: return "empty rectangle";
@@ -58,7 +59,7 @@ CRequestServer::CRequestServer(const IImageSource& source, int32_t maxData)
       bufferBytes_(maxData > 0 ? static_cast<size_t>(maxData) : 0),
       buffer_(new uint8_t[bufferBytes_]) {}
 
-Refusal CRequestServer::Serve(const Request& request, void** data, int32_t* rowBytes) {
+Refusal CRequestServer::Serve(const ChunkRequest& request, void** data, int32_t* rowBytes) {
     const ImageFormat& format = source_.Format();
     const Refusal refusal = CheckRequest(format, request, MaxBytes());
     if (refusal != Refusal::None) return refusal;

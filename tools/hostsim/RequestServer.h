@@ -9,6 +9,7 @@
 #include <string>
 
 #include "HostImage.h"
+#include "host/ChunkRequest.h"
 #include "host/HostInterface.h"
 
 namespace hostsim {
@@ -19,21 +20,16 @@ constexpr int32_t kDefaultMaxData = 8 * 1024 * 1024;
 // What the host answers a request it cannot serve.
 constexpr int16_t kRequestRefused = -1;
 
-struct Request {
-    host::Rect32 rect;  // top and left inclusive, bottom and right exclusive
-    int16_t loPlane;
-    int16_t hiPlane;    // inclusive
-};
-
 enum class Refusal { None, EmptyRectangle, OutsideImage, BadPlanes, TooLarge, OutsideStart };
 
 // Checks in this order: rectangle not empty, inside the image, planes in range, size.
-Refusal CheckRequest(const ImageFormat& format, const Request& request, int64_t maxBytes);
+Refusal CheckRequest(const ImageFormat& format, const ChunkRequest& request, int64_t maxBytes);
 
 // "top 0, left 0, bottom 1, right 30001, planes 0..2"
-std::string DescribeRequest(const Request& request);
+std::string DescribeRequest(const ChunkRequest& request);
 // Why a request was refused, for example "rectangle outside the image of 600 rows and 30000 columns".
-std::string DescribeRefusal(Refusal refusal, const ImageFormat& format, const Request& request, int64_t maxBytes);
+std::string DescribeRefusal(Refusal refusal, const ImageFormat& format, const ChunkRequest& request,
+                            int64_t maxBytes);
 
 class CRequestServer {
 public:
@@ -41,7 +37,7 @@ public:
     CRequestServer(const IImageSource& source, int32_t maxData);
 
     // On None, data and rowBytes describe the copied samples; otherwise they are untouched.
-    Refusal Serve(const Request& request, void** data, int32_t* rowBytes);
+    Refusal Serve(const ChunkRequest& request, void** data, int32_t* rowBytes);
 
     int64_t MaxBytes() const { return static_cast<int64_t>(bufferBytes_); }
     uint64_t ServedRequests() const { return served_; }

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "ProcessMemory.h"
 #include "ProgressDisplay.h"
 #include "ResultCodes.h"
+#include "RunRecord.h"
 #include "TestChart.h"
 
 using namespace hostsim;
@@ -41,26 +43,30 @@ std::string Seconds(double seconds, int decimals = 2) {
     return text;
 }
 
-// The selector calls alone, for the timing line: what the host waits for.
+// The selector calls alone, for the timing line: what the host waits for. Each
+// call's result goes into the run's record.
 class SelectorTimes {
 public:
+    explicit SelectorTimes(RunRecord& run) : run_(run) {}
+
     int16_t Call(CHostSession& session, int16_t selector, const char* name) {
         const auto began = std::chrono::steady_clock::now();
         const int16_t result = session.Call(selector);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        total_ += seconds;
-        if (selector == host::kSelectorStart) start_ = seconds;
-        names_ += (names_.empty() ? "" : "+") + std::string(name);
+        run_.seconds.calls += seconds;
+        if (selector == host::kSelectorStart) run_.seconds.start = seconds;
+        run_.selectors.emplace_back(name, result);
         return result;
     }
-    double Start() const { return start_; }
     // For example "Prepare+Start+Finish 0.412345 s (Start 0.412301 s)".
-    std::string Describe() const { return names_ + " " + Seconds(total_, 6) + " (Start " + Seconds(start_, 6) + ")"; }
+    std::string Describe() const {
+        std::string names;
+        for (const auto& called : run_.selectors) names += (names.empty() ? "" : "+") + called.first;
+        return names + " " + Seconds(run_.seconds.calls, 6) + " (Start " + Seconds(run_.seconds.start, 6) + ")";
+    }
 
 private:
-    double total_ = 0;
-    double start_ = 0;
-    std::string names_;
+    RunRecord& run_;
 };
 
 struct Image {
@@ -92,49 +98,69 @@ Image LoadImage(const Options& options) {
     return image;
 }
 
-int ShowAbout(const Options& options) {
+int ShowAbout(const Options& options, CSummaryFile* summary) {
     CModule module(options.module);
     Line("module", module.Path());
     const AboutOutcome about = CallAbout(module.Entry());
     Line("About", DescribeResult(about.result) + "; owner window: " + about.owner);
+    if (summary != nullptr) {
+        RunRecord run;
+        run.module = module.Path();
+        run.selectors.emplace_back("About", about.result);
+        run.result = about.result;
+        run.owner = about.owner;
+        summary->Write(run);
+    }
     return about.result == 0 ? 0 : kExitFailed;
 }
 
-void ReportExportedFile(const std::string& folder, const std::vector<FolderEntry>& before) {
+std::optional<RecordedFile> ReportExportedFile(const std::string& folder, const std::vector<FolderEntry>& before) {
     if (folder.empty()) {
         Line("file", "unknown: the system gives no temporary folder");
-        return;
+        return std::nullopt;
     }
     const std::vector<FolderEntry> after = ListFiles(folder);
     const FolderEntry* file = NewestWritten(before, after);
     if (file == nullptr) {
         Line("file", "none: nothing appeared or changed in " + folder + " during Start");
-        return;
+        return std::nullopt;
     }
-    Line("file", folder + "\\" + file->name + ", " + std::to_string(file->size) +
+    const RecordedFile written{folder + "\\" + file->name, file->size};
+    Line("file", written.path + ", " + std::to_string(written.bytes) +
                      " bytes (the newest file written into the exchange folder during Start)");
+    return written;
 }
 
 // One export of the image through the loaded module: Prepare, Start and Finish with
-// a fresh export record, and the lines that report it, up to the result line.
-int ExportOnce(const CModule& module, const Image& image, const Options& options) {
+// a fresh export record, and the lines that report it, up to the result line; then
+// its record, when one is asked for.
+int ExportOnce(const CModule& module, const Image& image, const Options& options, CSummaryFile* summary) {
     ProgressDisplay progress(stdout, StdoutIsConsole());
     const HostSettings settings{options.maxData, options.offerHandleProcs, image.documentName};
     CHostSession session(module.Entry(), *image.source, settings, progress);
     const auto began = std::chrono::steady_clock::now();
-    SelectorTimes times;
+    RunRecord run;
+    run.module = module.Path();
+    run.image = RecordedImage{image.source->Format(), image.origin, image.documentName};
+    run.maxDataOffered = options.maxData;
+    SelectorTimes times(run);
 
     int16_t result = times.Call(session, host::kSelectorPrepare, "Prepare");
     const host::ExportRecord& record = session.Record();
+    run.maxDataAfterPrepare = record.maxData;
+    run.coordinates32 = record.pluginUsing32BitCoordinates == 1;
     Line("Prepare", DescribeResult(result) + "; maximum data size " + std::to_string(options.maxData) + " -> " +
                         std::to_string(record.maxData) + "; 32-bit coordinates " +
-                        (record.pluginUsing32BitCoordinates == 1 ? "used" : "not declared"));
+                        (run.coordinates32 ? "used" : "not declared"));
     if (result == 0) {
         const std::string folder = ExchangeFolderPath();
-        if (options.deletePrevious && !folder.empty()) Line("previous", DescribeDeletion(DeleteFilesIn(folder)));
+        if (options.deletePrevious && !folder.empty()) {
+            run.previous = DeleteFilesIn(folder);
+            Line("previous", DescribeDeletion(*run.previous));
+        }
         const std::vector<FolderEntry> before = folder.empty() ? std::vector<FolderEntry>() : ListFiles(folder);
         result = times.Call(session, host::kSelectorStart, "Start");
-        const double startSeconds = times.Start();
+        const double startSeconds = run.seconds.start;
         std::string rate;
         if (session.ServedBytes() > 0 && startSeconds > 0) {
             char text[48];
@@ -152,32 +178,37 @@ int ExportOnce(const CModule& module, const Image& image, const Options& options
         } else {
             Line("Finish", "not called, since Start failed");
         }
+        run.requests = RecordedRequests{session.ServedRequests(), session.ServedBytes(), session.RefusedRequests(),
+                                        session.BufferBytes(),    progress.Calls(),      session.AbortCalls()};
+        const RecordedRequests& q = run.requests;
         char served[160];
         std::snprintf(served, sizeof served,
                       "%llu served (%llu bytes), %llu refused; buffer %lld bytes; %llu progress and %llu abort calls",
-                      static_cast<unsigned long long>(session.ServedRequests()),
-                      static_cast<unsigned long long>(session.ServedBytes()),
-                      static_cast<unsigned long long>(session.RefusedRequests()),
-                      static_cast<long long>(session.BufferBytes()), static_cast<unsigned long long>(progress.Calls()),
-                      static_cast<unsigned long long>(session.AbortCalls()));
+                      static_cast<unsigned long long>(q.served), static_cast<unsigned long long>(q.servedBytes),
+                      static_cast<unsigned long long>(q.refused), static_cast<long long>(q.bufferBytes),
+                      static_cast<unsigned long long>(q.progressCalls), static_cast<unsigned long long>(q.abortCalls));
         Line("requests", served);
-        // What the module spent of Start on its own: Start less the host's callbacks.
-        const double hostSeconds = session.ServingSeconds() + session.ProgressSeconds();
-        Line("host time", Seconds(session.ServingSeconds(), 6) + " serving requests, " +
-                              Seconds(session.ProgressSeconds(), 6) + " showing progress; module alone " +
-                              Seconds(startSeconds - hostSeconds, 6) + " of Start");
-        ReportExportedFile(folder, before);
+        run.seconds.serving = session.ServingSeconds();
+        run.seconds.progress = session.ProgressSeconds();
+        Line("host time", Seconds(run.seconds.serving, 6) + " serving requests, " + Seconds(run.seconds.progress, 6) +
+                              " showing progress; module alone " + Seconds(run.seconds.Module(), 6) + " of Start");
+        run.file = ReportExportedFile(folder, before);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    run.seconds.whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     Line("timing", times.Describe());
-    Line("time", Seconds(seconds) + " from Prepare to the end");
-    if (options.reportMemory) Line("memory", DescribeMemory(QueryProcessMemory(), image.source->HeldBytes()));
+    Line("time", Seconds(run.seconds.whole) + " from Prepare to the end");
+    if (options.reportMemory) {
+        run.memory = RecordedMemory{QueryProcessMemory(), image.source->HeldBytes()};
+        Line("memory", DescribeMemory(run.memory->peaks, run.memory->imageHeld));
+    }
     Line("result", DescribeResult(result));
     std::fflush(stdout);
+    run.result = result;
+    if (summary != nullptr) summary->Write(run);
     return result == 0 && session.RefusedRequests() == 0 ? 0 : kExitFailed;
 }
 
-int Export(const Options& options) {
+int Export(const Options& options, CSummaryFile* summary) {
     if (!options.tempFolder.empty() && !UseTempFolder(options.tempFolder)) {
         throw std::runtime_error("--temp: " + options.tempFolder + " is not an existing folder");
     }
@@ -189,11 +220,11 @@ int Export(const Options& options) {
     if (image.documentName.size() > 255) std::fputs("host: the document name is cut to 255 characters\n", stderr);
 
     InstallCancelHandler();
-    int status = ExportOnce(module, image, options);
+    int status = ExportOnce(module, image, options, summary);
     // The image is made once and stays in memory, so that repeated exports each find
     // it as the first did.
     std::string line;
-    while (options.repeatOnInput && std::getline(std::cin, line)) status = ExportOnce(module, image, options);
+    while (options.repeatOnInput && std::getline(std::cin, line)) status = ExportOnce(module, image, options, summary);
     return status;
 }
 
@@ -210,7 +241,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return parsed.options.about ? ShowAbout(parsed.options) : Export(parsed.options);
+        std::unique_ptr<CSummaryFile> summary;
+        if (!parsed.options.summary.empty()) summary = std::make_unique<CSummaryFile>(parsed.options.summary);
+        return parsed.options.about ? ShowAbout(parsed.options, summary.get()) : Export(parsed.options, summary.get());
     } catch (const std::bad_alloc&) {
         std::fputs("kelvane4-host: not enough memory for the image (--rows-on-the-fly holds no chart in memory)\n",
                    stderr);
