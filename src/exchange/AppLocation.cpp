@@ -25,15 +25,25 @@ bool GetProfileFolder(std::string& path) {
     return true;
 }
 
+std::string SettingsFilePath(const std::string& profileFolder) {
+    return JoinPath(JoinPath(profileFolder, names::kSettingsFolder), names::kSettingsFile);
+}
+
+bool ReadApplicationFolder(const std::string& settingsPath, std::string& folder, std::string& value) {
+    folder.clear();
+    value.clear();
+    SettingsFile& settings = ModuleSettings();
+    if (!settings.LoadFromFile(settingsPath.c_str())) return false;
+    const char* found = settings.FindValue(names::kSettingsSection, names::kSettingsKey, nullptr);
+    if (found == nullptr) return false;
+    value = found;
+    folder = EnsureTrailingSeparator(value);
+    return true;
+}
+
 bool GetApplicationFolder(std::string& path) {
     path.clear();
     std::string profile;
-    if (!GetProfileFolder(profile)) return false;
-    const std::string settingsPath = JoinPath(JoinPath(profile, names::kSettingsFolder), names::kSettingsFile);
-    SettingsFile& settings = ModuleSettings();
-    if (!settings.LoadFromFile(settingsPath.c_str())) return false;
-    const char* value = settings.FindValue("General", "ApplicationPath", nullptr);
-    if (value == nullptr) return false;
-    path = EnsureTrailingSeparator(value);
-    return true;
+    std::string value;
+    return GetProfileFolder(profile) && ReadApplicationFolder(SettingsFilePath(profile), path, value);
 }

@@ -10,6 +10,15 @@
 // system gives none.
 bool GetProfileFolder(std::string& path);
 
+// The settings file's path below the profile folder (as GetProfileFolder gives it).
+std::string SettingsFilePath(const std::string& profileFolder);
+
+// The folder that the settings file at settingsPath names, as the export uses it:
+// with a trailing backslash unless it is empty. False, with both texts empty, when
+// the file cannot be read or holds no value for the key; value receives the text
+// as written in the file.
+bool ReadApplicationFolder(const std::string& settingsPath, std::string& folder, std::string& value);
+
 // The folder named in the settings file, with a trailing backslash unless it is
 // empty; false and empty when the file, the section or the key is missing. The value
 // is not checked here.
