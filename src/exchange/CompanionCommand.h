@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "exchange/LeadBytes.h"
+
 // The command line's buffer, terminator included.
 constexpr size_t kCommandLineSize = 519;
 
@@ -13,5 +15,5 @@ constexpr size_t kCommandLineSize = 519;
 // arrives as one argument despite spaces) in commandLine. False when the folder is
 // not absolute, which would leave the choice of program to the host's current folder,
 // or when the command line does not fit, which would hand over a cut path.
-bool MakeCompanionCommand(const std::string& folder, const std::string& filePath, std::string& executable,
-                          std::string& commandLine);
+bool MakeCompanionCommand(const std::string& folder, const std::string& filePath, const LeadBytes& lead,
+                          std::string& executable, std::string& commandLine);

@@ -7,6 +7,7 @@
 #include "common/EError.h"
 #include "exchange/AppLocation.h"
 #include "exchange/CompanionCommand.h"
+#include "exchange/SystemText.h"
 
 ResultCode LaunchCompanion(const char* filePath) {
     Require(filePath != nullptr);
@@ -14,7 +15,7 @@ ResultCode LaunchCompanion(const char* filePath) {
     if (!GetApplicationFolder(folder)) return rc::kLaunchErr;
     std::string executable;
     std::string command;
-    if (!MakeCompanionCommand(folder, filePath, executable, command)) return rc::kLaunchErr;
+    if (!MakeCompanionCommand(folder, filePath, SystemLeadBytes(), executable, command)) return rc::kLaunchErr;
 
     // The system may write into the command line it is given.
     char commandLine[kCommandLineSize] = {};

@@ -123,7 +123,7 @@ expect_row() {
     agree=no
   fi
   [ "$agree" = yes ] || failures=$((failures + 1))
-  table+=("$(printf '%-28s| %4s | %6s | %-5s| %s' "$name" "$check_exit" "$result" "$agree" "$line")")
+  table+=("$(printf '%-30s| %4s | %6s | %-5s| %s' "$name" "$check_exit" "$result" "$agree" "$line")")
 }
 
 # ---- The rows ---------------------------------------------------------------------
@@ -230,13 +230,26 @@ expect_row "temp folder and settings" 1 "1 temporary folder: FAILED, {temp}\\ (f
 
 new_row 23
 write_settings "[$KELVANE_SETTINGS_SECTION]\r\n$KELVANE_SETTINGS_KEY=$(esc "${app_win//\\//}")\r\n"
-expect_row "forward slashes" 4 "4 application: FAILED, ApplicationPath=${app_win//\\//} is used as the folder ${app_win//\\//}\\, which is not a full path (a drive letter and \\, or \\\\server\\share). Adobe Photoshop reports -30901."
+expect_row "forward slashes" 0 "An export reaches the start of $KELVANE_COMPANION_FILE."
 
 new_row 24
-write_settings "[$KELVANE_SETTINGS_SECTION]\r\n$KELVANE_SETTINGS_KEY=\"$(esc "$app_win")\"\r\n"
-expect_row "folder in quotation marks" 4 "4 application: FAILED, ApplicationPath=\"{app}\" is used as the folder \"{app}\"\\, which is in quotation marks, which make it no full path. Adobe Photoshop reports -30901."
+write_settings "[$KELVANE_SETTINGS_SECTION]\r\n$KELVANE_SETTINGS_KEY=\"$(esc "$app_win\\$KELVANE_COMPANION_FILE")\"\r\n"
+expect_row "Copy as path of the program" 0 "An export reaches the start of $KELVANE_COMPANION_FILE."
+
+new_row 25
+printf '[%s]\r\n%s=%s\r\n' "$KELVANE_SETTINGS_SECTION" "$KELVANE_SETTINGS_KEY" "$app_win" | iconv -f UTF-8 -t UTF-16LE |
+  { printf '\xFF\xFE'; cat; } >"$settings"
+expect_row "saved as UTF-16" 0 "An export reaches the start of $KELVANE_COMPANION_FILE."
+
+new_row 26
+printf '[%s]\r\n%s=C:\\\xE3\x82\xA2\xE3\x83\x97\xE3\x83\xAA\r\n' "$KELVANE_SETTINGS_SECTION" "$KELVANE_SETTINGS_KEY" >"$settings"
+expect_row "UTF-8 folder not in code page" 3 "3 settings file: FAILED, {profile}\\$KELVANE_SETTINGS_FOLDER\\$KELVANE_SETTINGS_FILE, 41 bytes of at most 1022, UTF-8, CR LF line ends: it holds characters that the system's code page (ANSI) cannot spell, or is not valid UTF-8; the plug-in uses paths in that code page only. Adobe Photoshop reports -30901."
+
+new_row 27
+write_settings "[$KELVANE_SETTINGS_SECTION]\r\n$KELVANE_SETTINGS_KEY=\"$(esc "$app_win")\r\n"
+expect_row "one quotation mark" 4 "4 application: FAILED, ApplicationPath=\"{app} is used as the folder \"{app}\\, which holds a quotation mark, which makes it no full path. Adobe Photoshop reports -30901."
 
 echo
-printf '%-28s| %4s | %6s | %-5s| %s\n' "set-up" "exit" "module" "agree" "the check's first failing line (or its last)"
+printf '%-30s| %4s | %6s | %-5s| %s\n' "set-up" "exit" "module" "agree" "the check's first failing line (or its last)"
 printf '%s\n' "${table[@]}"
 [ "$failures" = 0 ] || { echo "FAIL (agreement): $failures rows" >&2; exit 1; }

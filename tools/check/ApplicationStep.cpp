@@ -25,7 +25,7 @@ StepResult JudgeApplication(const ApplicationFacts& f) {
     if (!f.absolute) {
         std::string why = " is not a full path (a drive letter and \\, or \\\\server\\share)";
         if (f.valueHasVariable) why = " holds %VARIABLE%, which the plug-in does not expand, and so is no full path";
-        if (f.valueQuoted) why = " is in quotation marks, which make it no full path";
+        if (f.folderQuoted) why = " holds a quotation mark, which makes it no full path";
         return Failed(code, used + ", which" + why + ".", writeFolder + ".");
     }
     const std::string variable = f.valueHasVariable ? " (the plug-in does not expand %VARIABLE%)" : "";

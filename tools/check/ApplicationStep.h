@@ -14,7 +14,7 @@ enum class PathState { kMissing, kFolder, kFile };
 struct ApplicationFacts {
     std::string value;          // as written in the file, shown form
     bool valueHasVariable = false;  // holds a %NAME% pair
-    bool valueQuoted = false;   // begins or ends with a quotation mark
+    bool folderQuoted = false;  // a quotation mark is left in the folder
     std::string folder;         // as the launch uses it, shown form
     bool folderEmpty = false;
     bool absolute = false;      // the launch's own rule

@@ -38,12 +38,12 @@ struct Line {
     std::string after;  // of a section line: after its "]", trimmed
 };
 
-Line ReadLine(size_t number, const std::string& text) {
+Line ReadLine(size_t number, const std::string& text, const LeadBytes& lead) {
     Line line;
     line.number = number;
     line.text = text;
     const std::string trimmed = Trimmed(text);
-    const size_t close = trimmed.find(']');
+    const size_t close = lead.FindFirst(trimmed, ']');
     if (!trimmed.empty() && trimmed[0] == '[' && close != std::string::npos) {
         line.kind = Kind::kSection;
         std::string named = trimmed;
@@ -52,14 +52,14 @@ Line ReadLine(size_t number, const std::string& text) {
         line.name = Trimmed(named);
         line.inner = Trimmed(trimmed.substr(1, close - 1));
         line.after = Trimmed(trimmed.substr(close + 1));
-    } else if (text.find('=') != std::string::npos) {
+    } else if (lead.FindFirst(text, '=') != std::string::npos) {
         line.kind = Kind::kKey;
-        line.name = Trimmed(text.substr(0, text.find('=')));
+        line.name = Trimmed(text.substr(0, lead.FindFirst(text, '=')));
     }
     return line;
 }
 
-std::vector<Line> ReadLines(const std::string& text) {
+std::vector<Line> ReadLines(const std::string& text, const LeadBytes& lead) {
     std::vector<Line> lines;
     // A NUL ends the reader's work, and the line that holds it is not used.
     const size_t nul = text.find('\0');
@@ -70,7 +70,7 @@ std::vector<Line> ReadLines(const std::string& text) {
         if (lineEnd == std::string::npos || lineEnd > end) lineEnd = end;
         std::string line = text.substr(begin, lineEnd - begin);
         if (lineEnd < end && !line.empty() && line.back() == '\r') line.pop_back();
-        if (lineEnd < end || !line.empty()) lines.push_back(ReadLine(lines.size() + 1, line));
+        if (lineEnd < end || !line.empty()) lines.push_back(ReadLine(lines.size() + 1, line, lead));
         begin = lineEnd + 1;
     }
     return lines;
@@ -159,8 +159,9 @@ size_t NameDistance(const std::string& a, const std::string& b) {
     return d[a.size()][b.size()];
 }
 
-MeantLine FindMeantLine(const std::string& text, const std::function<std::string(const std::string&)>& shown) {
-    const std::vector<Line> lines = ReadLines(text);
+MeantLine FindMeantLine(const std::string& text, const LeadBytes& lead,
+                        const std::function<std::string(const std::string&)>& shown) {
+    const std::vector<Line> lines = ReadLines(text, lead);
     const std::string section = names::kSettingsSection;
     const std::string key = names::kSettingsKey;
 

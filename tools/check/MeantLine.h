@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "exchange/LeadBytes.h"
+
 namespace check {
 
 struct MeantLine {
@@ -20,7 +22,10 @@ struct MeantLine {
 
 // text: the settings as the plug-in parses them. shown: the printed form of text
 // taken from the file (AsciiForm of it).
-MeantLine FindMeantLine(const std::string& text, const std::function<std::string(const std::string&)>& shown);
+// lead: the code page's lead bytes, so that a trail byte is never taken for "[", "]"
+// or "=".
+MeantLine FindMeantLine(const std::string& text, const LeadBytes& lead,
+                        const std::function<std::string(const std::string&)>& shown);
 
 // Edit distance between two names without regard to ASCII letter case: insertions,
 // deletions, replacements and swaps of two neighbours count one each.

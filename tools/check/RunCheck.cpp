@@ -4,9 +4,10 @@
 
 #include "StepReport.h"
 #include "SystemFacts.h"
-#include "SystemText.h"
+#include "ConsoleText.h"
 #include "common/ResultCode.h"
 #include "exchange/AppLocation.h"
+#include "exchange/SystemText.h"
 
 namespace check {
 
@@ -32,7 +33,7 @@ int RunCheck(const Options& options) {
         {StepId::kTemporaryFolder,
          [&] { return JudgeTemporaryFolder(GatherTemporaryFolder(exchangeFolder), options.image); }},
         {StepId::kProfileFolder, [&] { return ProfileStep(profile); }},
-        {StepId::kSettingsFile, [&] { return JudgeSettingsFile(GatherSettings(profile, value, folder), Shown); }},
+        {StepId::kSettingsFile, [&] { return JudgeSettingsFile(GatherSettings(profile, value, folder), SystemLeadBytes(), Shown); }},
         {StepId::kApplication, [&] { return JudgeApplication(GatherApplication(value, folder, exchangeFolder)); }},
         {StepId::kCopies, [] { return Passed("not looked at yet."); }},
     };

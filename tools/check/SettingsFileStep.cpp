@@ -66,7 +66,8 @@ bool LooksLikeSettingsFolder(const std::string& name) {
     return NameDistance(WithoutSeparators(name), WithoutSeparators(wanted)) == 0 || NameDistance(name, wanted) <= 2;
 }
 
-StepResult JudgeSettingsFile(const SettingsFacts& f, const std::function<std::string(const std::string&)>& shown) {
+StepResult JudgeSettingsFile(const SettingsFacts& f, const LeadBytes& lead,
+                             const std::function<std::string(const std::string&)>& shown) {
     const int16_t code = rc::kLaunchErr;
     if (!f.exists) {
         if (!f.nearMisses.empty()) {
@@ -90,11 +91,18 @@ StepResult JudgeSettingsFile(const SettingsFacts& f, const std::function<std::st
                           std::to_string(SettingsFile::kMaxLength) + " bytes.");
     }
     const std::string described = sized + " of at most " + std::to_string(SettingsFile::kMaxLength) + ", " +
-                                  f.encoding + ", " + DescribeLineEnds(f.bytes);
+                                  f.encoding + ", " + DescribeLineEnds(f.lineEnds);
     if (f.moduleReads) {
         return Passed(described + ", [" + names::kSettingsSection + "] and " + names::kSettingsKey + "= found.");
     }
-    const MeantLine meant = FindMeantLine(f.parsedText, shown);
+    if (!f.converted) {
+        return Failed(code,
+                      described + ": it holds characters that the system's code page (ANSI) cannot spell, or is "
+                      "not valid " + f.encoding + "; the plug-in uses paths in that code page only.",
+                      "install the application in a folder whose name has no such characters and name that folder, "
+                      "or save the file again in Notepad.");
+    }
+    const MeantLine meant = FindMeantLine(f.parsedText, lead, shown);
     return Failed(code, described + ": " + meant.reason, meant.advice);
 }
 

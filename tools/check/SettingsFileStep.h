@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StepReport.h"
+#include "exchange/LeadBytes.h"
 
 namespace check {
 
@@ -25,10 +26,11 @@ struct SettingsFacts {
     bool isFolder = false;
     std::vector<NearMiss> nearMisses;  // when it does not exist
     uint64_t size = 0;
-    std::string bytes;        // as stored, when it is small enough to be read
     std::string encoding;     // in words, for example "ANSI"
+    std::string lineEnds;     // the text's characters as DescribeLineEnds takes them
+    bool converted = false;   // the plug-in can turn the text into its code page
+    std::string parsedText;   // the text the plug-in parses, when converted
     bool moduleReads = false; // the plug-in's reading gives a value
-    std::string parsedText;   // the text the plug-in parses
 };
 
 // The line ends of a text in words: "CR LF line ends", "LF line ends", "mixed CR LF
@@ -40,6 +42,7 @@ std::string DescribeLineEnds(const std::string& bytes);
 // name, or equal to it without its blanks, "-" or "_".
 bool LooksLikeSettingsFolder(const std::string& name);
 
-StepResult JudgeSettingsFile(const SettingsFacts& facts, const std::function<std::string(const std::string&)>& shown);
+StepResult JudgeSettingsFile(const SettingsFacts& facts, const LeadBytes& lead,
+                             const std::function<std::string(const std::string&)>& shown);
 
 }  // namespace check

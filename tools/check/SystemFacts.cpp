@@ -5,13 +5,16 @@
 #include <fstream>
 #include <iterator>
 
-#include "SystemText.h"
+#include "ConsoleText.h"
 #include "common/SharedNames.h"
 #include "exchange/AbsolutePath.h"
 #include "exchange/AppLocation.h"
 #include "exchange/CompanionCommand.h"
 #include "exchange/ExchangeFolder.h"
 #include "exchange/PathUtils.h"
+#include "exchange/SettingsFile.h"
+#include "exchange/SystemText.h"
+#include "exchange/TextEncoding.h"
 #include "plugin/ExportState.h"
 
 namespace check {
@@ -23,6 +26,9 @@ constexpr uint64_t kLargestRead = 64 * 1024;
 // A probe's name: no export makes a name with "~", and the process id keeps two
 // checks apart.
 const std::string kProbePrefix = "~kelvane4-check-";
+
+// name inside folder, by the module's path rule.
+std::string In(const std::string& folder, const std::string& name) { return JoinPath(folder, name, SystemLeadBytes()); }
 
 bool VariableSet(const char* name) { return GetEnvironmentVariableA(name, nullptr, 0) > 0; }
 
@@ -38,7 +44,7 @@ std::string ProbeName() { return kProbePrefix + std::to_string(GetCurrentProcess
 
 // A folder can be made in parent: one is made and removed again.
 bool CanMakeFolderIn(const std::string& parent) {
-    const std::string probe = JoinPath(parent, ProbeName());
+    const std::string probe = In(parent, ProbeName());
     if (!CreateDirectoryA(probe.c_str(), nullptr)) return false;
     RemoveDirectoryA(probe.c_str());
     return true;
@@ -46,7 +52,7 @@ bool CanMakeFolderIn(const std::string& parent) {
 
 // A new file can be made in folder: one is made that the system deletes when it is closed.
 bool CanMakeFileIn(const std::string& folder) {
-    const std::string probe = JoinPath(folder, ProbeName() + ".tmp");
+    const std::string probe = In(folder, ProbeName() + ".tmp");
     const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -59,7 +65,7 @@ bool CanMakeFileIn(const std::string& folder) {
 HeldFile LookAt(const std::string& folder, const std::string& name) {
     HeldFile held;
     held.name = Shown(name);
-    const std::string path = JoinPath(folder, name);
+    const std::string path = In(folder, name);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
         held.size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
@@ -81,12 +87,37 @@ std::string ReadStart(const std::string& path, uint64_t size) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-std::string EncodingOf(const std::string& bytes) {
-    auto starts = [&bytes](const char* mark) { return bytes.compare(0, std::char_traits<char>::length(mark), mark) == 0; };
-    if (starts("\xFF\xFE")) return "UTF-16 little-endian (Unicode)";
-    if (starts("\xFE\xFF")) return "UTF-16 big-endian";
-    if (starts("\xEF\xBB\xBF")) return "UTF-8 with byte-order mark";
-    return "ANSI";
+const char* EncodingName(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::kAnsi: return "ANSI";
+        case TextEncoding::kUtf8: return "UTF-8";
+        case TextEncoding::kUtf8WithMark: return "UTF-8 with byte-order mark";
+        case TextEncoding::kUtf16Le: return "UTF-16 little-endian (Unicode)";
+        case TextEncoding::kUtf16Be: return "UTF-16 big-endian";
+    }
+    return "";
+}
+
+// The stored text as the plug-in converts it; false when it cannot.
+bool ToAnsiText(const std::string& bytes, TextEncoding encoding, std::string& text) {
+    std::string converted(bytes.size(), '\0');
+    size_t length = 0;
+    if (!StoredTextToAnsi(bytes.data(), bytes.size(), encoding, &converted[0], converted.size(), length)) return false;
+    text = converted.substr(0, length);
+    return true;
+}
+
+// The text's characters narrowed to bytes, for telling its line ends apart: Unicode
+// text as its code units, with everything above ASCII as one '?'.
+std::string LineEndView(const std::string& bytes, TextEncoding encoding) {
+    std::u16string units(bytes.size(), u'\0');
+    size_t count = 0;
+    if (encoding == TextEncoding::kAnsi || !DecodeToUtf16(bytes.data(), bytes.size(), encoding, &units[0], units.size(), count)) {
+        return bytes;
+    }
+    std::string view;
+    for (size_t i = 0; i < count; ++i) view += units[i] < 0x80 ? static_cast<char>(units[i]) : '?';
+    return view;
 }
 
 void AddNearMiss(std::vector<NearMiss>& misses, NearMissKind kind, const std::string& path) {
@@ -99,18 +130,18 @@ std::vector<NearMiss> FindNearMisses(const std::string& profileFolder, const std
     std::vector<NearMiss> misses;
     const std::string text = std::string(names::kSettingsFile) + ".txt";
     AddNearMiss(misses, NearMissKind::kTextExtension, settingsPath + ".txt");
-    AddNearMiss(misses, NearMissKind::kInProfileFolder, JoinPath(profileFolder, names::kSettingsFile));
-    AddNearMiss(misses, NearMissKind::kInProfileFolder, JoinPath(profileFolder, text));
+    AddNearMiss(misses, NearMissKind::kInProfileFolder, In(profileFolder, names::kSettingsFile));
+    AddNearMiss(misses, NearMissKind::kInProfileFolder, In(profileFolder, text));
     WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA(JoinPath(profileFolder, "*").c_str(), &entry);
+    const HANDLE search = FindFirstFileA(In(profileFolder, "*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return misses;
     do {
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !LooksLikeSettingsFolder(entry.cFileName)) {
             continue;
         }
-        const std::string folder = JoinPath(profileFolder, entry.cFileName);
-        AddNearMiss(misses, NearMissKind::kOtherFolderName, JoinPath(folder, names::kSettingsFile));
-        AddNearMiss(misses, NearMissKind::kOtherFolderName, JoinPath(folder, text));
+        const std::string folder = In(profileFolder, entry.cFileName);
+        AddNearMiss(misses, NearMissKind::kOtherFolderName, In(folder, names::kSettingsFile));
+        AddNearMiss(misses, NearMissKind::kOtherFolderName, In(folder, text));
     } while (FindNextFileA(search, &entry));
     FindClose(search);
     return misses;
@@ -161,24 +192,27 @@ SettingsFacts GatherSettings(const std::string& profileFolder, std::string& valu
     if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
         facts.size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     }
-    facts.bytes = ReadStart(path, facts.size);
-    facts.encoding = EncodingOf(facts.bytes);
+    const std::string bytes = ReadStart(path, facts.size);
+    const TextEncoding encoding = DetectTextEncoding(bytes.data(), bytes.size());
+    facts.encoding = EncodingName(encoding);
+    facts.lineEnds = LineEndView(bytes, encoding);
+    facts.converted = facts.size <= SettingsFile::kMaxLength && ToAnsiText(bytes, encoding, facts.parsedText);
     facts.moduleReads = ReadApplicationFolder(path, folder, value);
-    facts.parsedText = facts.bytes;
     return facts;
 }
 
 ApplicationFacts GatherApplication(const std::string& value, const std::string& folder,
                                    const std::string& exchangeFolder) {
+    const LeadBytes lead = SystemLeadBytes();
     ApplicationFacts facts;
     facts.value = Shown(value);
     facts.valueHasVariable = HoldsVariable(value);
-    facts.valueQuoted = !value.empty() && (value.front() == '"' || value.back() == '"');
+    facts.folderQuoted = folder.find('"') != std::string::npos;
     facts.folder = Shown(folder);
     facts.folderEmpty = folder.empty();
-    facts.absolute = IsAbsolutePath(folder);
+    facts.absolute = IsAbsolutePath(folder, lead);
     facts.folderState = StateOf(folder);
-    const std::string executable = JoinPath(folder, names::kCompanionFile);
+    const std::string executable = JoinPath(folder, names::kCompanionFile, lead);
     facts.executable = Shown(executable);
     facts.companionFound = StateOf(executable) == PathState::kFile;
     // The exported file's path is the exchange folder, a backslash and a name of
@@ -188,7 +222,7 @@ ApplicationFacts GatherApplication(const std::string& value, const std::string& 
     std::string command;
     std::string made;
     for (size_t length = facts.exportedPathLimit; length >= facts.shortestFilePath; --length) {
-        if (MakeCompanionCommand(folder, std::string(length, '_'), made, command)) {
+        if (MakeCompanionCommand(folder, std::string(length, '_'), lead, made, command)) {
             facts.longestFilePath = length;
             break;
         }

@@ -6,12 +6,14 @@
 
 #include "ExitCodes.h"
 #include "SettingsText.h"
-#include "SystemText.h"
+#include "ConsoleText.h"
 #include "common/SharedNames.h"
 #include "exchange/AbsolutePath.h"
 #include "exchange/AppLocation.h"
+#include "exchange/ApplicationPathValue.h"
 #include "exchange/FileAccess.h"
 #include "exchange/PathUtils.h"
+#include "exchange/SystemText.h"
 
 namespace check {
 
@@ -60,11 +62,14 @@ bool NamesFolder(const std::string& settingsPath, const std::string& folder) {
 }  // namespace
 
 int WriteSettings(const std::string& folder, bool force) {
-    if (!IsAbsolutePath(folder)) {
+    const LeadBytes lead = SystemLeadBytes();
+    // The folder the plug-in will take from the value written.
+    const std::string wanted = ApplicationFolderFromValue(folder, lead);
+    if (!IsAbsolutePath(wanted, lead)) {
         Say(Shown(folder) + " is not a full path beginning with a drive letter or \\\\server\\share; nothing written.");
         return kExitFolderUnusable;
     }
-    if (!force && !IsFile(JoinPath(folder, names::kCompanionFile))) {
+    if (!force && !IsFile(JoinPath(wanted, names::kCompanionFile, lead))) {
         Say(Shown(folder) + " holds no " + names::kCompanionFile +
             "; nothing written. Install the application there first, or add --force to write the settings anyway.");
         return kExitNoCompanion;
@@ -75,8 +80,6 @@ int WriteSettings(const std::string& folder, bool force) {
         return kExitWriteFailed;
     }
     const std::string path = SettingsFilePath(profile);
-    // The folder the plug-in will take from the value written.
-    const std::string wanted = EnsureTrailingSeparator(folder);
     const bool exists = PathExists(path.c_str());
     if (exists && NamesFolder(path, wanted)) {
         Say("The settings file " + Shown(path) + " already names " + Shown(folder) + "; nothing written.");
@@ -90,7 +93,7 @@ int WriteSettings(const std::string& folder, bool force) {
         }
         Say("Kept the earlier settings file as " + Shown(backup) + ".");
     }
-    const std::string settingsFolder = JoinPath(profile, names::kSettingsFolder);
+    const std::string settingsFolder = JoinPath(profile, names::kSettingsFolder, lead);
     if (!IsFolder(settingsFolder) && !CreateDirectoryA(settingsFolder.c_str(), nullptr)) {
         Say("Cannot create the folder " + Shown(settingsFolder) + ".");
         return kExitWriteFailed;

@@ -8,7 +8,7 @@
 #include "CheckOptions.h"
 #include "ExitCodes.h"
 #include "RunCheck.h"
-#include "SystemText.h"
+#include "ConsoleText.h"
 #include "WriteSettings.h"
 #include "common/SharedNames.h"
 
