@@ -25,8 +25,14 @@ export WINEPREFIX="$(dirname "$wine_run")/wineprefix"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-agreement.XXXXXX")"
 users=()
 mounts=()
+# Fake installations of the host for the copies' rows, and the shared plug-in folder.
+host_key="HKLM\\SOFTWARE\\Adobe\\Photoshop\\Kelvane check $$"
+shared_win="C:\\Program Files\\Common Files\\Adobe\\Plug-Ins\\CC\\kelvane check $$"
+shared="$WINEPREFIX/drive_c/Program Files/Common Files/Adobe/Plug-Ins/CC/kelvane check $$"
 cleanup() {
   local m u
+  "$wine_run" reg delete "$host_key" /reg:64 /f >/dev/null 2>&1 </dev/null || true
+  rm -rf "$shared"
   for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || true; done
   for u in "${users[@]}"; do rm -rf "$WINEPREFIX/drive_c/users/$u"; done
   rm -rf "$work"
@@ -248,6 +254,32 @@ expect_row "UTF-8 folder not in code page" 3 "3 settings file: FAILED, {profile}
 new_row 27
 write_settings "[$KELVANE_SETTINGS_SECTION]\r\n$KELVANE_SETTINGS_KEY=\"$(esc "$app_win")\r\n"
 expect_row "one quotation mark" 4 "4 application: FAILED, ApplicationPath=\"{app} is used as the folder \"{app}\\, which holds a quotation mark, which makes it no full path. Adobe Photoshop reports -30901."
+
+# ---- The installed copies: the export works, the check names the problem -----------
+
+source "$(dirname "$module")/../package/package-info.sh"
+earlier_module="$(dirname "$module")/${KELVANE_PACKAGE_MODULES%% *}.8be"
+new_row 28
+mkdir -p "$shared"
+cp "$module" "$shared/"
+expect_row "one copy in the shared folder" 0 "An export reaches the start of $KELVANE_COMPANION_FILE."
+
+new_row 29
+host_plugins="$row_dir/host/Plug-ins"
+mkdir -p "$host_plugins/Export"
+cp "$earlier_module" "$host_plugins/Export/"
+"$wine_run" reg add "$host_key" /v ApplicationPath /d "$(wine_windows_path "$row_dir/host")" /reg:64 /f >/dev/null </dev/null
+expect_row "two copies for one host" 5 "5 plug-in copies: PROBLEM, Adobe Photoshop Kelvane check $$ loads 2 copies: $shared_win\\$(basename "$module") (v1.71, 64-bit (x64)), $(wine_windows_path "$host_plugins")\\Export\\$(basename "$earlier_module") (v1.61, 64-bit (x64))."
+"$wine_run" reg delete "$host_key" /reg:64 /f >/dev/null </dev/null
+
+new_row 30
+rm -rf "$shared"
+mkdir -p "$row_dir/plugins"
+# The same module with the machine of a 32-bit program in its file header.
+perl -e 'local $/; my $m = <STDIN>; my $pe = unpack("V", substr($m, 0x3C, 4)); substr($m, $pe + 4, 2) = pack("v", 0x14C); print $m' \
+  <"$module" >"$row_dir/plugins/$(basename "$module")"
+"$wine_run" reg add "$host_key\\PluginPath" /ve /d "$(wine_windows_path "$row_dir/plugins")" /reg:64 /f >/dev/null </dev/null
+expect_row "a 32-bit copy" 5 "5 plug-in copies: PROBLEM, $(wine_windows_path "$row_dir/plugins")\\$(basename "$module") is 32-bit (x86), which a 64-bit Adobe Photoshop does not load."
 
 echo
 printf '%-30s| %4s | %6s | %-5s| %s\n' "set-up" "exit" "module" "agree" "the check's first failing line (or its last)"

@@ -43,8 +43,10 @@ StepResult JudgeApplication(const ApplicationFacts& f) {
     const size_t limit = kCommandLineSize - 1;
     if (f.longestFilePath < f.shortestFilePath) {
         return Failed(code,
-                      used + ", which holds " + companion + ", but the command line with it and an exported file would "
-                      "pass " + std::to_string(limit) + " characters.",
+                      used + ", which holds " + companion +
+                          ", but the command line with it and an exported file would "
+                          "pass " +
+                          std::to_string(limit) + " characters.",
                       "install the application in a folder with a shorter path.");
     }
     std::string found = used + ", which holds " + companion + "; the command line ";

@@ -12,18 +12,18 @@ namespace check {
 enum class PathState { kMissing, kFolder, kFile };
 
 struct ApplicationFacts {
-    std::string value;          // as written in the file, shown form
+    std::string value;              // as written in the file, shown form
     bool valueHasVariable = false;  // holds a %NAME% pair
-    bool folderQuoted = false;  // a quotation mark is left in the folder
-    std::string folder;         // as the launch uses it, shown form
+    bool folderQuoted = false;      // a quotation mark is left in the folder
+    std::string folder;             // as the launch uses it, shown form
     bool folderEmpty = false;
-    bool absolute = false;      // the launch's own rule
+    bool absolute = false;  // the launch's own rule
     PathState folderState = PathState::kMissing;
-    bool companionFound = false;  // the companion is a file in that folder
-    std::string executable;     // shown form
-    size_t longestFilePath = 0;   // the longest exported file path the command line takes
-    size_t exportedPathLimit = 0; // the longest path an export can have
-    size_t shortestFilePath = 0;  // the shortest exported path in this exchange folder
+    bool companionFound = false;   // the companion is a file in that folder
+    std::string executable;        // shown form
+    size_t longestFilePath = 0;    // the longest exported file path the command line takes
+    size_t exportedPathLimit = 0;  // the longest path an export can have
+    size_t shortestFilePath = 0;   // the shortest exported path in this exchange folder
 };
 
 // True when the text holds a %NAME% pair, as Windows writes a variable.

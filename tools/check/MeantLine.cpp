@@ -25,7 +25,9 @@ std::string Trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) { return a.size() == b.size() && NameDistance(a, b) == 0; }
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && NameDistance(a, b) == 0;
+}
 
 enum class Kind { kNone, kSection, kKey };
 
@@ -33,7 +35,7 @@ struct Line {
     size_t number = 0;
     std::string text;
     Kind kind = Kind::kNone;
-    std::string name;  // as the reader names it
+    std::string name;   // as the reader names it
     std::string inner;  // of a section line: between its brackets, trimmed
     std::string after;  // of a section line: after its "]", trimmed
 };
@@ -106,8 +108,9 @@ bool BlameSection(const std::vector<Line>& lines, const std::function<std::strin
         }
         const size_t found = line.text.find(Section());
         if (line.kind != Kind::kSection && found != std::string::npos) {
-            meant = Blame(line, at + " has characters before " + Section() + " (" +
-                                    std::to_string(found) + " bytes; an invisible mark is one).",
+            meant = Blame(line,
+                          at + " has characters before " + Section() + " (" + std::to_string(found) +
+                              " bytes; an invisible mark is one).",
                           lineText + ", or save the file again as ANSI or UTF-8.");
             return true;
         }

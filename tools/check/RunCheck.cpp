@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
+#include "ConsoleText.h"
+#include "InstalledCopies.h"
 #include "StepReport.h"
 #include "SystemFacts.h"
-#include "ConsoleText.h"
 #include "common/ResultCode.h"
 #include "exchange/AppLocation.h"
 #include "exchange/SystemText.h"
@@ -33,9 +34,10 @@ int RunCheck(const Options& options) {
         {StepId::kTemporaryFolder,
          [&] { return JudgeTemporaryFolder(GatherTemporaryFolder(exchangeFolder), options.image); }},
         {StepId::kProfileFolder, [&] { return ProfileStep(profile); }},
-        {StepId::kSettingsFile, [&] { return JudgeSettingsFile(GatherSettings(profile, value, folder), SystemLeadBytes(), Shown); }},
+        {StepId::kSettingsFile,
+         [&] { return JudgeSettingsFile(GatherSettings(profile, value, folder), SystemLeadBytes(), Shown); }},
         {StepId::kApplication, [&] { return JudgeApplication(GatherApplication(value, folder, exchangeFolder)); }},
-        {StepId::kCopies, [] { return Passed("not looked at yet."); }},
+        {StepId::kCopies, [] { return JudgeCopies(GatherCopies()); }},
     };
     const WalkOutcome outcome = WalkSteps(steps, options.quiet);
     std::fputs(outcome.text.c_str(), stdout);

@@ -79,7 +79,8 @@ StepResult JudgeSettingsFile(const SettingsFacts& f, const LeadBytes& lead,
                           names::kCompanionFile + ">\", or write the file as INSTALL.txt says.");
     }
     if (f.isFolder) {
-        return Failed(code, f.path + " is a folder, not a file.", "remove that folder and write the file in its place.");
+        return Failed(code, f.path + " is a folder, not a file.",
+                      "remove that folder and write the file in its place.");
     }
     const std::string sized = f.path + ", " + std::to_string(f.size) + (f.size == 1 ? " byte" : " bytes");
     if (f.size == 0) return Failed(code, sized + ": the file is empty.", "write the two lines as INSTALL.txt says.");
@@ -97,8 +98,10 @@ StepResult JudgeSettingsFile(const SettingsFacts& f, const LeadBytes& lead,
     }
     if (!f.converted) {
         return Failed(code,
-                      described + ": it holds characters that the system's code page (ANSI) cannot spell, or is "
-                      "not valid " + f.encoding + "; the plug-in uses paths in that code page only.",
+                      described +
+                          ": it holds characters that the system's code page (ANSI) cannot spell, or is "
+                          "not valid " +
+                          f.encoding + "; the plug-in uses paths in that code page only.",
                       "install the application in a folder whose name has no such characters and name that folder, "
                       "or save the file again in Notepad.");
     }

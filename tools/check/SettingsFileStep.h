@@ -26,11 +26,11 @@ struct SettingsFacts {
     bool isFolder = false;
     std::vector<NearMiss> nearMisses;  // when it does not exist
     uint64_t size = 0;
-    std::string encoding;     // in words, for example "ANSI"
-    std::string lineEnds;     // the text's characters as DescribeLineEnds takes them
-    bool converted = false;   // the plug-in can turn the text into its code page
-    std::string parsedText;   // the text the plug-in parses, when converted
-    bool moduleReads = false; // the plug-in's reading gives a value
+    std::string encoding;      // in words, for example "ANSI"
+    std::string lineEnds;      // the text's characters as DescribeLineEnds takes them
+    bool converted = false;    // the plug-in can turn the text into its code page
+    std::string parsedText;    // the text the plug-in parses, when converted
+    bool moduleReads = false;  // the plug-in's reading gives a value
 };
 
 // The line ends of a text in words: "CR LF line ends", "LF line ends", "mixed CR LF

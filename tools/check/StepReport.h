@@ -21,9 +21,9 @@ enum class StepId {
 
 struct StepResult {
     bool passed = true;
-    std::string found;      // what the step found, in words
-    std::string advice;     // when it failed: what to do
-    int16_t hostCode = 0;   // when steps 1-4 fail: the code the host shows
+    std::string found;     // what the step found, in words
+    std::string advice;    // when it failed: what to do
+    int16_t hostCode = 0;  // when steps 1-4 fail: the code the host shows
 };
 
 StepResult Passed(const std::string& found);

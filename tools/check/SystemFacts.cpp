@@ -112,7 +112,8 @@ bool ToAnsiText(const std::string& bytes, TextEncoding encoding, std::string& te
 std::string LineEndView(const std::string& bytes, TextEncoding encoding) {
     std::u16string units(bytes.size(), u'\0');
     size_t count = 0;
-    if (encoding == TextEncoding::kAnsi || !DecodeToUtf16(bytes.data(), bytes.size(), encoding, &units[0], units.size(), count)) {
+    if (encoding == TextEncoding::kAnsi ||
+        !DecodeToUtf16(bytes.data(), bytes.size(), encoding, &units[0], units.size(), count)) {
         return bytes;
     }
     std::string view;
@@ -169,7 +170,8 @@ TemporaryFolderFacts GatherTemporaryFolder(std::string& exchangeFolder) {
         case PathState::kFolder:
             facts.exchange = FolderState::kFolder;
             facts.writable = CanMakeFileIn(exchangeFolder);
-            for (const std::string& name : ListFiles(exchangeFolder)) facts.files.push_back(LookAt(exchangeFolder, name));
+            for (const std::string& name : ListFiles(exchangeFolder))
+                facts.files.push_back(LookAt(exchangeFolder, name));
             break;
     }
     ULARGE_INTEGER available;

@@ -50,8 +50,9 @@ StepResult JudgeTemporaryFolder(const TemporaryFolderFacts& f, const ImageSize& 
     }
     const std::string temp = f.tempFolder + " (from " + f.tempSource + ")";
     if (!f.tempExists) {
-        return Failed(rc::kParamErr, temp + " does not exist, so the exchange folder cannot be made in it.",
-                      std::string("typed into the address bar of File Explorer, %TEMP% shows the folder; ") + kMoveTemp);
+        return Failed(
+            rc::kParamErr, temp + " does not exist, so the exchange folder cannot be made in it.",
+            std::string("typed into the address bar of File Explorer, %TEMP% shows the folder; ") + kMoveTemp);
     }
     std::string found = temp + "; exchange folder " + f.exchangeFolder;
     switch (f.exchange) {
@@ -67,8 +68,9 @@ StepResult JudgeTemporaryFolder(const TemporaryFolderFacts& f, const ImageSize& 
             break;
         case FolderState::kFolder:
             if (!f.writable) {
-                return Failed(rc::kOpenErr, found + " refuses new files.",
-                              "give yourself the right to write in that folder, or delete it; the next export makes it.");
+                return Failed(
+                    rc::kOpenErr, found + " refuses new files.",
+                    "give yourself the right to write in that folder, or delete it; the next export makes it.");
             }
             found += " exists and takes new files, " + std::to_string(f.files.size()) +
                      (f.files.size() == 1 ? " file" : " files") + " in it";
@@ -90,8 +92,8 @@ StepResult JudgeTemporaryFolder(const TemporaryFolderFacts& f, const ImageSize& 
         const std::string size = std::to_string(image.width) + "x" + std::to_string(image.height) + " at " +
                                  std::to_string(image.bits) + " bits needs " + std::to_string(needed) + " bytes";
         const uint64_t room = f.freeBytes + freedByExport;
-        const std::string freed = freedByExport == 0 ? "" : " and the earlier exports that it deletes give " +
-                                                                ByteCount(freedByExport);
+        const std::string freed =
+            freedByExport == 0 ? "" : " and the earlier exports that it deletes give " + ByteCount(freedByExport);
         if (f.freeKnown && needed > room) {
             return Failed(rc::kWriteErr, found + "; an image of " + size + " and does not fit.",
                           "free space on that drive, or set the user variables TMP and TEMP to a folder on a drive "

@@ -21,15 +21,15 @@ struct HeldFile {
 };
 
 struct TemporaryFolderFacts {
-    bool tempGiven = false;         // the module's GetTempFolder succeeded
-    std::string tempFolder;         // with a trailing backslash, shown form
-    std::string tempSource;         // "TMP", "TEMP", ... where the system took it from
+    bool tempGiven = false;  // the module's GetTempFolder succeeded
+    std::string tempFolder;  // with a trailing backslash, shown form
+    std::string tempSource;  // "TMP", "TEMP", ... where the system took it from
     bool tempExists = false;
-    std::string exchangeFolder;     // shown form
+    std::string exchangeFolder;  // shown form
     FolderState exchange = FolderState::kMissing;
-    bool creatable = false;         // for a missing exchange folder
-    bool writable = false;          // for an existing one
-    std::vector<HeldFile> files;    // the ordinary files in it, shown names
+    bool creatable = false;       // for a missing exchange folder
+    bool writable = false;        // for an existing one
+    std::vector<HeldFile> files;  // the ordinary files in it, shown names
     bool freeKnown = false;
     uint64_t freeBytes = 0;
 };

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "ConsoleText.h"
 #include "ExitCodes.h"
 #include "SettingsText.h"
-#include "ConsoleText.h"
 #include "common/SharedNames.h"
 #include "exchange/AbsolutePath.h"
 #include "exchange/AppLocation.h"
@@ -38,8 +38,8 @@ bool IsFolder(const std::string& path) {
 // every moment: the old one or the new one.
 bool ReplaceFile(const std::string& path, const std::string& bytes) {
     const std::string fresh = path + kNewSuffix;
-    const HANDLE file = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
+    const HANDLE file =
+        CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const bool complete = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
