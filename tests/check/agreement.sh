@@ -25,14 +25,19 @@ export WINEPREFIX="$(dirname "$wine_run")/wineprefix"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-agreement.XXXXXX")"
 users=()
 mounts=()
-# Fake installations of the host for the copies' rows, and the shared plug-in folder.
+# Fake installations of the host for the copies' rows, and the shared plug-in folder;
+# the keys and folders above them go again when this test made them.
 host_key="HKLM\\SOFTWARE\\Adobe\\Photoshop\\Kelvane check $$"
 shared_win="C:\\Program Files\\Common Files\\Adobe\\Plug-Ins\\CC\\kelvane check $$"
 shared="$WINEPREFIX/drive_c/Program Files/Common Files/Adobe/Plug-Ins/CC/kelvane check $$"
+made_key=""
+"$wine_run" reg query "HKLM\\SOFTWARE\\Adobe" /reg:64 >/dev/null 2>&1 </dev/null || made_key="HKLM\\SOFTWARE\\Adobe"
+made_folder=""
+[ -e "$WINEPREFIX/drive_c/Program Files/Common Files/Adobe" ] || made_folder="$WINEPREFIX/drive_c/Program Files/Common Files/Adobe"
 cleanup() {
   local m u
-  "$wine_run" reg delete "$host_key" /reg:64 /f >/dev/null 2>&1 </dev/null || true
-  rm -rf "$shared"
+  "$wine_run" reg delete "${made_key:-$host_key}" /reg:64 /f >/dev/null 2>&1 </dev/null || true
+  rm -rf "$shared" ${made_folder:+"$made_folder"}
   for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || true; done
   for u in "${users[@]}"; do rm -rf "$WINEPREFIX/drive_c/users/$u"; done
   rm -rf "$work"
