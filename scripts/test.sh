@@ -14,7 +14,16 @@ status=0
 # Tests without windows run with no display.
 unset DISPLAY
 wine_session_start "$build/wineprefix"
+# The prefixes of given ANSI code pages, one wineserver each, started in the
+# environment (locale and prefix) that the build generated for each.
+codepage_environments=("$build"/wine-codepage-cp*.sh)
+for environment in "${codepage_environments[@]}"; do
+  (source "$environment" && wine_session_start "$WINEPREFIX")
+done
 ctest --test-dir "$build" -LE window --output-on-failure -j "$(nproc)" || status=1
+for environment in "${codepage_environments[@]}"; do
+  (source "$environment" && wine_session_stop)
+done
 # The release package, made twice and used from where a user unpacks it.
 KELVANE_BUILD_DIR="$build" "$root/tests/package/check-package.sh" || status=1
 wine_session_stop
