@@ -162,6 +162,12 @@ if mount -t tmpfs -o size=1m kelvane-small "$temp" 2>/dev/null; then
   image=(--synthetic 600x400)
   check_args=(--image 600x400 --bits 16)
   expect_row "image larger than free space" 1 "1 temporary folder: FAILED, {temp}\\ (from TMP); exchange folder {temp}\\$KELVANE_EXCHANGE_FOLDER is missing and will be made by the export; 1.0 MB free; an image of 600x400 at 16 bits needs 1440017 bytes and does not fit. Adobe Photoshop reports -20."
+  # The same drive and an image that fits: 1.0 MB free, 60017 bytes needed.
+  new_row 5b
+  temp="${mounts[0]}"
+  image=(--synthetic 100x100)
+  check_args=(--image 100x100 --bits 8)
+  expect_row "image that fits" 0 "An export reaches the start of $KELVANE_COMPANION_FILE."
 else
   echo "FAIL (image larger than free space): cannot mount a small tmpfs (needs root)" >&2
   failures=$((failures + 1))
