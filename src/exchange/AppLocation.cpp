@@ -32,14 +32,21 @@ std::string SettingsFilePath(const std::string& profileFolder) {
     return JoinPath(JoinPath(profileFolder, names::kSettingsFolder, lead), names::kSettingsFile, lead);
 }
 
+bool ReadApplicationFolder(const std::string& settingsPath, std::string& folder, std::string& value) {
+    folder.clear();
+    value.clear();
+    SettingsFile& settings = ModuleSettings();
+    if (!settings.LoadFromFile(settingsPath.c_str())) return false;
+    const char* found = settings.FindValue(names::kSettingsSection, names::kSettingsKey, nullptr);
+    if (found == nullptr) return false;
+    value = found;
+    folder = ApplicationFolderFromValue(value, SystemLeadBytes());
+    return true;
+}
+
 bool GetApplicationFolder(std::string& path) {
     path.clear();
     std::string profile;
-    if (!GetProfileFolder(profile)) return false;
-    SettingsFile& settings = ModuleSettings();
-    if (!settings.LoadFromFile(SettingsFilePath(profile).c_str())) return false;
-    const char* value = settings.FindValue("General", "ApplicationPath", nullptr);
-    if (value == nullptr) return false;
-    path = ApplicationFolderFromValue(value, SystemLeadBytes());
-    return true;
+    std::string value;
+    return GetProfileFolder(profile) && ReadApplicationFolder(SettingsFilePath(profile), path, value);
 }

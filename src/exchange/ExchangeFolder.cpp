@@ -67,10 +67,14 @@ bool GetTempFolder(std::string& path) {
     return true;
 }
 
+std::string ExchangeFolderPath(const std::string& tempFolder) {
+    return JoinPath(tempFolder, names::kExchangeFolder, SystemLeadBytes());
+}
+
 bool PrepareExchangeFolder(std::string& path, bool emptyExisting) {
     path.clear();
     if (!GetTempFolder(path)) return false;
-    path = JoinPath(path, names::kExchangeFolder, SystemLeadBytes());
+    path = ExchangeFolderPath(path);
     if (PathExists(path.c_str())) {
         if (emptyExisting) EmptyFolder(path);
         return true;

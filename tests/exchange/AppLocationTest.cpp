@@ -122,6 +122,21 @@ TEST_F(AppLocation, ReadsTheFileAfreshEachTime) {
     EXPECT_FALSE(GetApplicationFolder(path));
 }
 
+// What the check program reports: the settings file's place, the value as written
+// and the folder the export takes from it.
+TEST_F(AppLocation, ReadsAGivenSettingsFileWithItsValue) {
+    EXPECT_EQ(SettingsFilePath(profile_.Folder()), profile_.SettingsPath());
+    std::string folder = "junk";
+    std::string value = "junk";
+    EXPECT_FALSE(ReadApplicationFolder(profile_.SettingsPath(), folder, value));
+    EXPECT_EQ(folder, "");
+    EXPECT_EQ(value, "");
+    profile_.WriteSettings("[General]\r\nApplicationPath =\t C:\\Apps\\Tool \r\n");
+    EXPECT_TRUE(ReadApplicationFolder(profile_.SettingsPath(), folder, value));
+    EXPECT_EQ(value, "C:\\Apps\\Tool");
+    EXPECT_EQ(folder, "C:\\Apps\\Tool\\");
+}
+
 TEST(SettingsFileRead, MissingPathRaisesTheGuard) {
     SettingsFile settings;
     EXPECT_THROW(settings.LoadFromFile(nullptr), EError);

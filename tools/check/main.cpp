@@ -1,0 +1,44 @@
+// Kelvane4-Check: tells a user, in words, whether an export through the plug-in
+// reaches the start of the companion application and, if not, why; and writes the
+// settings file for the setup program. Exit codes: ExitCodes.h.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CheckOptions.h"
+#include "ConsoleText.h"
+#include "ExitCodes.h"
+#include "RunCheck.h"
+#include "WriteSettings.h"
+#include "common/SharedNames.h"
+
+using namespace check;
+
+int main() {
+    const std::vector<Argument> arguments = ProgramArguments();
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (!arguments[i].spellable) {
+            // Only a folder can hold such characters; the plug-in could never use it.
+            const bool isFolder = i > 0 && texts[i - 1] == "--write-settings";
+            std::printf(
+                "%s: argument %u has characters that the system's code page cannot spell; the plug-in "
+                "reads only that code page.\n",
+                names::kCheckFile, static_cast<unsigned>(i + 1));
+            return isFolder ? kExitFolderUnusable : kExitUsage;
+        }
+        texts.push_back(arguments[i].text);
+    }
+    const ParsedOptions parsed = ParseOptions(texts);
+    if (!parsed.error.empty()) {
+        std::printf("%s: %s\n\n%s", names::kCheckFile, parsed.error.c_str(), HelpText(names::kCheckFile).c_str());
+        return kExitUsage;
+    }
+    const Options& options = parsed.options;
+    switch (options.mode) {
+        case Mode::kHelp: std::printf("%s", HelpText(names::kCheckFile).c_str()); return kExitLaunchReached;
+        case Mode::kWriteSettings: return WriteSettings(options.folder, options.force);
+        case Mode::kCheck: break;
+    }
+    return RunCheck(options);
+}
