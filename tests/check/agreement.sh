@@ -52,6 +52,8 @@ table=()
 # application folder, and settings that name it.
 new_row() {
   row_dir="$work/row $1"
+  # Without a space: cmd would split the quoted argument of a batch file.
+  record="$work/record-$1.json"
   user="kelvane agree $$ $1"
   users+=("$user")
   profile="$WINEPREFIX/drive_c/users/$user"
@@ -105,8 +107,12 @@ expect_row() {
   line="$(grep -E '^[1-5] [a-z -]+: (FAILED|PROBLEM)' <<<"$out" | head -n 1 || true)"
   [ -n "$line" ] || line="$(grep '^An export reaches' <<<"$out" || true)"
   line="${line%% What to do:*}"
-  module_out="$(run_in_row "$host_exe" "${image[@]}" "$(wine_windows_path "$module")")" || module_exit=$?
-  result="$(sed -n 's/^result *\(-\{0,1\}[0-9]*\) .*/\1/p' <<<"$module_out")"
+  # The module's result from the simulator's record, not from its report.
+  rm -f "$record"
+  module_out="$(run_in_row "$host_exe" --summary "$(wine_windows_path "$record")" "${image[@]}" \
+                "$(wine_windows_path "$module")")" || module_exit=$?
+  result="$(python3 -c 'import json, sys; print(json.loads(open(sys.argv[1]).readline())["result"])' \
+              "$record" 2>/dev/null || true)"
   named="$(sed -n 's/.* Adobe Photoshop reports \(-[0-9]*\)\..*/\1/p' <<<"$line")"
   reached=no
   if [ "$check_exit" = 0 ] || [ "$check_exit" = 5 ]; then reached=yes; fi
