@@ -18,11 +18,10 @@ Function HostValue
   ${EndIf}
   Push $2
   Call TrimTrailingBackslash
-  Pop $2
-  StrCpy $0 $2
-  Pop $2
   Pop $1
-  Exch $0
+  Pop $2
+  Pop $0
+  Exch $1
 FunctionEnd
 
 ; The plug-in folder that an installation names: its PluginPath, else the Plug-ins

@@ -20,10 +20,12 @@ Function WriteUninstallEntry
   WriteRegStr HKLM "${KELVANE_UNINSTALL_KEY}" DisplayIcon "$ToolsDir\${KELVANE_UNINSTALLER},0"
   WriteRegDWORD HKLM "${KELVANE_UNINSTALL_KEY}" NoModify 1
   WriteRegDWORD HKLM "${KELVANE_UNINSTALL_KEY}" NoRepair 1
-  ; Apps & features shows the size in KiB: the module and the tools' folder.
-  ${GetSize} $ToolsDir "/S=0K /G=0" $0 $1 $2
-  ${GetSize} $ModuleDir "/M=$Module.8be /S=0K /G=0" $1 $2 $2
+  ; Apps & features shows the size in KiB: the module and the tools' folder, rounded up.
+  ${GetSize} $ToolsDir "/S=0B /G=0" $0 $1 $2
+  ${GetSize} $ModuleDir "/M=$Module.8be /S=0B /G=0" $1 $2 $2
   IntOp $0 $0 + $1
+  IntOp $0 $0 + 1023
+  IntOp $0 $0 / 1024
   WriteRegDWORD HKLM "${KELVANE_UNINSTALL_KEY}" EstimatedSize $0
   ; The uninstaller's own: the one module file it removes; the next setup's default folder.
   WriteRegStr HKLM "${KELVANE_UNINSTALL_KEY}" PluginModule "$ModuleDir\$Module.8be"

@@ -123,6 +123,8 @@ Function .onInit
     ${EndIf}
   ${EndIf}
 
+  ; A folder with blanks arrives as /APPDIR="C:\a b" or, quoted whole, "/APPDIR=C:\a b".
+  ${WordReplace} $R0 '"/APPDIR=' '/APPDIR="' "+" $R0
   ClearErrors
   ${GetOptions} $R0 "/APPDIR=" $R1
   ${If} ${Errors}
