@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-apps googletest netpbm
-          imagemagick libstb-dev clang libclang-rt-14-dev zip unzip python3 nsis osslsigncode openssl)
+          imagemagick libstb-dev clang libclang-rt-14-dev zip unzip python3 nsis osslsigncode openssl 7zip)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -48,9 +48,11 @@ Function HostPluginFolder
   Exch $0
 FunctionEnd
 
-; Locate's callback: removes one copy of a module and lists it in the details.
+; Locate's callback: removes one copy of a module and lists it in the details
+; (Locate shows only the status line while it searches; that is restored after).
 Function RemoveFoundCopy
   Push $0
+  SetDetailsPrint both
   Delete $R9
   ${If} ${FileExists} $R9
     DetailPrint "Could not remove the earlier copy $R9"
@@ -63,6 +65,7 @@ Function RemoveFoundCopy
       RMDir $R8
     ${EndIf}
   ${EndIf}
+  SetDetailsPrint textonly
   Pop $0
   Push continue
 FunctionEnd

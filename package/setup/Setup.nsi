@@ -96,12 +96,15 @@ Page custom PluginFolderPage PluginFolderPageLeave
 !define MUI_DIRECTORYPAGE_VARIABLE $AppDir
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE ApplicationFolderPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
+; The details stay up: they list the earlier copies removed.
+!define MUI_FINISHPAGE_NOAUTOCLOSE
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TEXT "Start ${KELVANE_HOST_NAME} again: it looks for plug-ins only when it starts. Then choose File > Export > Kelvane 4...$\r$\n$\r$\nIf the export reports an error, run ${KELVANE_CHECK_FILE} from $ToolsDir: it says what to change."
 !insertmacro MUI_PAGE_FINISH
 
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE un.ConfirmPageLeave
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_UNFINISHPAGE_NOAUTOCLOSE
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE English
 

@@ -37,6 +37,16 @@ source "$root/scripts/wine-session.sh"
 source "$root/tests/setup/fixtures.sh"
 setup="$work/dist/$KELVANE_SETUP_NAME.exe"
 
+# What the setup holds, as 7-Zip unpacks it: the tested files, byte for byte, unsigned.
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && 7zz x -y "$setup" >/dev/null) || fail "7-Zip cannot unpack the setup"
+for file in "$build/modules/$KELVANE_EARLIER_MODULE.8be" "$build/modules/$KELVANE_LATER_MODULE.8be" \
+  "$build/tools/$KELVANE_CHECK_FILE" "$KELVANE_PACKAGE_DIR/INSTALL.txt"; do
+  cmp "$(find "$work/unpacked" -name "$(basename "$file")")" "$file" || fail "the setup's $(basename "$file") is not the build's"
+done
+! osslsigncode extract-signature -in "$setup" -out "$work/signature" >/dev/null 2>&1 || fail "the setup is signed"
+echo "setup: holds both modules, $KELVANE_CHECK_FILE and INSTALL.txt as built, and no signature"
+
 unset DISPLAY
 wine_session_start "$build/setup-wineprefix"
 trap 'wine_session_stop; rm -rf "$work"' EXIT
