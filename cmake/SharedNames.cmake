@@ -8,6 +8,7 @@ set(KELVANE_SETTINGS_FOLDER "Kelvane 4")       # below the user's profile folder
 set(KELVANE_SETTINGS_FILE "Plugin.ini")        # in that folder
 set(KELVANE_SETTINGS_SECTION "General")        # the section in that file
 set(KELVANE_SETTINGS_KEY "ApplicationPath")    # its key that names the companion's folder
+set(KELVANE_ABOUT_NAME "Kelvane 4 Plugin")       # how the About text of a module begins
 set(KELVANE_CHECK_FILE "Kelvane4-Check.exe")   # the program that tells why an export fails
 # The companion's name without ".exe", for targets that are installed under it.
 string(REGEX REPLACE "\\.exe$" "" KELVANE_COMPANION_TARGET_NAME "${KELVANE_COMPANION_FILE}")

@@ -1,6 +1,7 @@
-// Arbitrary document names, of any length byte and content, through the naming and
-// the fitting of the output path: the path stays in the folder, keeps its extension
-// and never names a device.
+// Arbitrary document names, of any length byte and content, under an arbitrary
+// lead-byte rule, through the naming and the fitting of the output path: the name's
+// stem holds only allowed characters, the path stays in the folder, keeps its
+// extension and never names a device.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,7 +29,13 @@ bool NamesADevice(const std::string& stem) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
+    if (size < 4) return 0;
+    // The first two bytes are the lead-byte range; a backwards one means none.
+    LeadBytes lead;
+    if (data[0] <= data[1]) lead.AddRange(data[0], data[1]);
+    data += 2;
+    size -= 2;
+
     host::ExportRecord record{};
     const bool floatImage = data[0] & 1;
     record.imageMode = floatImage ? host::kModeRgb32 : host::kModeRgb;
@@ -39,12 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(record.filename, data + 1, copied);
 
     std::string name;
-    if (!MakeOutputFileName(&record, name)) return 0;
-    if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos) __builtin_trap();
+    if (!MakeOutputFileName(&record, lead, name)) return 0;
+    for (const char c : name.substr(0, name.rfind('.'))) {
+        if (!IsFileNameChar(c)) __builtin_trap();
+    }
 
     const std::string folder(static_cast<size_t>(data[0] >> 1), 'f');
     std::string path;
-    if (FitOutputPath(folder, name, 259, path)) {
+    if (FitOutputPath(folder, name, 259, lead, path)) {
         const std::string extension = name.substr(name.rfind('.'));
         if (path.size() > 259 || path.compare(0, folder.size(), folder) != 0 ||
             path.compare(path.size() - extension.size(), extension.size(), extension) != 0) {

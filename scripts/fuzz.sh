@@ -14,7 +14,7 @@ fi
 
 findings="$build/fuzz-findings"
 mkdir -p "$findings"
-for target in SettingsFuzz OutputNameFuzz ConverterFuzz; do
+for target in SettingsFuzz OutputNameFuzz ConverterFuzz MeantLineFuzz; do
   scratch="$(mktemp -d)"
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$findings/$target-" \
         -print_final_stats=1 "$scratch" "$root/fuzz/corpus/$target" >"$findings/$target.log" 2>&1; then

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the modules through the same build as the tests and writes the release
-# package dist/Kelvane4-<version>-win64.zip: both modules as built, INSTALL.txt,
-# Plugin.ini.example and SHA256SUMS. The same commit always gives the same bytes:
-# every entry has the commit's time, mode 0644 and a fixed place in the zip.
-# Beside it the setup program Kelvane4-<version>-setup.exe (package/setup/), and
-# SHA256SUMS of both.
+# package dist/Kelvane4-<version>-win64.zip: both modules and the check program as
+# built, INSTALL.txt, Plugin.ini.example and SHA256SUMS. The same commit always
+# gives the same bytes: every entry has the commit's time, mode 0644 and a fixed
+# place in the zip. Beside it the setup program Kelvane4-<version>-setup.exe
+# (package/setup/), and SHA256SUMS of both.
 #
 #   ./scripts/package.sh
 #
@@ -32,8 +32,9 @@ for module in $KELVANE_PACKAGE_MODULES; do
   files+=("$module.8be")
   cp "$build/modules/$module.8be" "$stage/"
 done
-files+=(Plugin.ini.example)
+files+=("$KELVANE_CHECK_FILE")
 cp "$build/tools/$KELVANE_CHECK_FILE" "$stage/"
+files+=(Plugin.ini.example)
 signed=()
 if [ -n "${KELVANE_SIGN_PFX:-}" ]; then
   (cd "$stage" && "$root/scripts/sign-file.sh" *.8be "$KELVANE_CHECK_FILE")

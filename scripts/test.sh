@@ -18,7 +18,16 @@ setup_log="$build/check-setup.log"
 KELVANE_BUILD_DIR="$build" "$root/tests/setup/check-setup.sh" >"$setup_log" 2>&1 &
 setup_check=$!
 wine_session_start "$build/wineprefix"
+# The prefixes of given ANSI code pages, one wineserver each, started in the
+# environment (locale and prefix) that the build generated for each.
+codepage_environments=("$build"/wine-codepage-cp*.sh)
+for environment in "${codepage_environments[@]}"; do
+  (source "$environment" && wine_session_start "$WINEPREFIX")
+done
 ctest --test-dir "$build" -LE window --output-on-failure -j "$(nproc)" || status=1
+for environment in "${codepage_environments[@]}"; do
+  (source "$environment" && wine_session_stop)
+done
 wait "$setup_check" || status=1
 cat "$setup_log"
 # The release package, made twice and used from where a user unpacks it, and signed.

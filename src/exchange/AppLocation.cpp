@@ -4,8 +4,10 @@
 #include <shlobj.h>
 
 #include "common/SharedNames.h"
+#include "exchange/ApplicationPathValue.h"
 #include "exchange/PathUtils.h"
 #include "exchange/SettingsFile.h"
+#include "exchange/SystemText.h"
 
 namespace {
 
@@ -21,12 +23,13 @@ bool GetProfileFolder(std::string& path) {
     path.clear();
     char buffer[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer))) return false;
-    path = EnsureTrailingSeparator(buffer);
+    path = EnsureTrailingSeparator(buffer, SystemLeadBytes());
     return true;
 }
 
 std::string SettingsFilePath(const std::string& profileFolder) {
-    return JoinPath(JoinPath(profileFolder, names::kSettingsFolder), names::kSettingsFile);
+    const LeadBytes lead = SystemLeadBytes();
+    return JoinPath(JoinPath(profileFolder, names::kSettingsFolder, lead), names::kSettingsFile, lead);
 }
 
 bool ReadApplicationFolder(const std::string& settingsPath, std::string& folder, std::string& value) {
@@ -37,7 +40,7 @@ bool ReadApplicationFolder(const std::string& settingsPath, std::string& folder,
     const char* found = settings.FindValue(names::kSettingsSection, names::kSettingsKey, nullptr);
     if (found == nullptr) return false;
     value = found;
-    folder = EnsureTrailingSeparator(value);
+    folder = ApplicationFolderFromValue(value, SystemLeadBytes());
     return true;
 }
 

@@ -10,16 +10,16 @@
 // system gives none.
 bool GetProfileFolder(std::string& path);
 
-// The settings file's path below the profile folder (as GetProfileFolder gives it).
+// The settings file below a profile folder: the one path the module reads.
 std::string SettingsFilePath(const std::string& profileFolder);
 
-// The folder that the settings file at settingsPath names, as the export uses it:
-// with a trailing backslash unless it is empty. False, with both texts empty, when
-// the file cannot be read or holds no value for the key; value receives the text
-// as written in the file.
+// The folder that the settings file at settingsPath names, as the export uses it
+// (ApplicationFolderFromValue). False, with both texts empty, when the file cannot
+// be read or holds no value for the key; value receives the value as read.
 bool ReadApplicationFolder(const std::string& settingsPath, std::string& folder, std::string& value);
 
-// The folder named in the settings file, with a trailing backslash unless it is
-// empty; false and empty when the file, the section or the key is missing. The value
+// The folder named in the settings file, as ApplicationFolderFromValue makes it
+// from the value: with a trailing backslash unless it is empty; false and empty
+// when the file, the section or the key is missing. Whether the folder is usable
 // is not checked here.
 bool GetApplicationFolder(std::string& path);

@@ -11,6 +11,7 @@
 #include "common/SharedNames.h"
 #include "exchange/FileAccess.h"
 #include "exchange/PathUtils.h"
+#include "exchange/SystemText.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::vector<std::string> ListFiles(const std::string& folder) {
     std::vector<std::string> names;
     if (folder.empty()) return names;
 
-    const std::string pattern = JoinPath(folder, "*");
+    const std::string pattern = JoinPath(folder, "*", SystemLeadBytes());
     struct _finddata64i32_t entry;
     const intptr_t search = _findfirst64i32(pattern.c_str(), &entry);
     if (search == -1) return names;
@@ -53,7 +54,8 @@ std::vector<std::string> ListFiles(const std::string& folder) {
 void EmptyFolder(const std::string& folder) {
     Require(!folder.empty());
     // A file still held open by an earlier companion stays until a later export.
-    for (const std::string& name : ListFiles(folder)) std::remove(JoinPath(folder, name).c_str());
+    const LeadBytes lead = SystemLeadBytes();
+    for (const std::string& name : ListFiles(folder)) std::remove(JoinPath(folder, name, lead).c_str());
 }
 
 bool GetTempFolder(std::string& path) {
@@ -61,14 +63,18 @@ bool GetTempFolder(std::string& path) {
     char buffer[kTempPathBufferSize] = {};
     const DWORD length = GetTempPathA(kTempPathBufferSize, buffer);
     if (length == 0 || length >= kTempPathBufferSize) return false;
-    path = EnsureTrailingSeparator(buffer);
+    path = EnsureTrailingSeparator(buffer, SystemLeadBytes());
     return true;
+}
+
+std::string ExchangeFolderPath(const std::string& tempFolder) {
+    return JoinPath(tempFolder, names::kExchangeFolder, SystemLeadBytes());
 }
 
 bool PrepareExchangeFolder(std::string& path, bool emptyExisting) {
     path.clear();
     if (!GetTempFolder(path)) return false;
-    path = JoinPath(path, names::kExchangeFolder);
+    path = ExchangeFolderPath(path);
     if (PathExists(path.c_str())) {
         if (emptyExisting) EmptyFolder(path);
         return true;

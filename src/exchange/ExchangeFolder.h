@@ -18,6 +18,9 @@ void EmptyFolder(const std::string& folder);
 // path, when the system gives none or one too long for a 260-character buffer.
 bool GetTempFolder(std::string& path);
 
+// The exchange folder below the temporary folder, without a trailing backslash.
+std::string ExchangeFolderPath(const std::string& tempFolder);
+
 // The exchange folder's path (no trailing backslash) in path: created when missing,
 // emptied of files when present and emptyExisting holds. True when it is usable;
 // an existing file of that name counts as present. On a failed creation the path

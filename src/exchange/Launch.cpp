@@ -5,32 +5,21 @@
 #include <string>
 
 #include "common/EError.h"
-#include "common/SharedNames.h"
-#include "encode/FormatText.h"
-#include "exchange/AbsolutePath.h"
 #include "exchange/AppLocation.h"
-#include "exchange/PathUtils.h"
-
-namespace {
-constexpr size_t kCommandLineSize = 519;
-}  // namespace
+#include "exchange/CompanionCommand.h"
+#include "exchange/SystemText.h"
 
 ResultCode LaunchCompanion(const char* filePath) {
     Require(filePath != nullptr);
     std::string folder;
     if (!GetApplicationFolder(folder)) return rc::kLaunchErr;
-    // A relative folder would be looked up from the host's current folder, which
-    // nobody chose; refuse it rather than start whatever lies there.
-    if (!IsAbsolutePath(folder)) return rc::kLaunchErr;
+    std::string executable;
+    std::string command;
+    if (!MakeCompanionCommand(folder, filePath, SystemLeadBytes(), executable, command)) return rc::kLaunchErr;
 
-    const std::string executable = JoinPath(folder, names::kCompanionFile);
-    // Both paths are quoted so that each arrives as one argument despite spaces. A
-    // cut command line would hand over a wrong path, so it is refused instead.
+    // The system may write into the command line it is given.
     char commandLine[kCommandLineSize] = {};
-    if (!FormatText(commandLine, sizeof commandLine, "\"%s\" \"%s\"", executable.c_str(), filePath)) {
-        return rc::kLaunchErr;
-    }
-
+    command.copy(commandLine, sizeof commandLine - 1);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};

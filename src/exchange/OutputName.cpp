@@ -45,27 +45,32 @@ const char* ExtensionFor(FileKind kind) {
 
 }  // namespace
 
-bool MakeOutputFileName(const host::ExportRecord* record, std::string& name) {
+bool MakeOutputFileName(const host::ExportRecord* record, const LeadBytes& lead, std::string& name) {
     Require(record != nullptr);
     name.clear();
 
     std::string stem = DocumentName(*record);
-    const size_t lastSeparator = stem.rfind(kPathSeparator);
+    const size_t lastSeparator = lead.FindLast(stem, kPathSeparator);
     if (lastSeparator != std::string::npos) stem.erase(0, lastSeparator + 1);
-    const size_t lastDot = stem.rfind(kExtensionDot);
+    const size_t lastDot = lead.FindLast(stem, kExtensionDot);
     if (lastDot != std::string::npos) stem.erase(lastDot);
     if (stem.empty()) return false;
 
     const char* extension = ExtensionFor(GetFileKind(record));
     if (extension == nullptr) return false;
-    name = SanitizeFileName(stem) + kExtensionDot + extension;
+    name = SanitizeFileName(stem, lead) + kExtensionDot + extension;
     return true;
 }
 
-std::string SanitizeFileName(const std::string& text) {
+std::string SanitizeFileName(const std::string& text, const LeadBytes& lead) {
     std::string result(text);
-    for (char& c : result) {
-        if (!IsFileNameChar(c)) c = kReplacementChar;
+    for (size_t i = 0; i < result.size();) {
+        const size_t next = lead.Next(result, i);
+        // Both bytes of a double-byte character go, whatever the second one is.
+        if (next - i > 1 || !IsFileNameChar(result[i])) {
+            for (size_t j = i; j < next; ++j) result[j] = kReplacementChar;
+        }
+        i = next;
     }
     return result;
 }
@@ -73,9 +78,9 @@ std::string SanitizeFileName(const std::string& text) {
 bool IsFileNameChar(char c) { return kFileNameChars.find(c) != std::string_view::npos; }
 
 bool FitOutputPath(const std::string& folder, const std::string& fileName, size_t maxLength,
-                   std::string& path) {
+                   const LeadBytes& lead, std::string& path) {
     path.clear();
-    const std::string base = EnsureTrailingSeparator(folder);
+    const std::string base = EnsureTrailingSeparator(folder, lead);
     const size_t dot = fileName.rfind(kExtensionDot);
     std::string stem = fileName.substr(0, dot);
     const std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot);

@@ -5,16 +5,19 @@
 #include <cstddef>
 #include <string>
 
+#include "exchange/LeadBytes.h"
 #include "host/HostInterface.h"
 
 // The document name's last path component without its last extension, sanitized,
-// then ".ppm" or ".pfm" by the file kind. True when a non-empty name was made;
-// otherwise the name is empty. Raises EError for a null record.
-bool MakeOutputFileName(const host::ExportRecord* record, std::string& name);
+// then ".ppm" or ".pfm" by the file kind. The name is ANSI text walked by character
+// (lead), so the second byte of a double-byte character is neither a separator nor
+// a dot. True when a non-empty name was made; otherwise the name is empty. Raises
+// EError for a null record.
+bool MakeOutputFileName(const host::ExportRecord* record, const LeadBytes& lead, std::string& name);
 
-// The text with every character outside the allowed set replaced by '_', byte by
-// byte: the length never changes.
-std::string SanitizeFileName(const std::string& text);
+// The text with every character outside the allowed set replaced by '_', one '_'
+// per byte, so a double-byte character becomes two: the length never changes.
+std::string SanitizeFileName(const std::string& text, const LeadBytes& lead);
 
 // True for the letters, the digits and + - ( ) _; false for everything else, NUL included.
 bool IsFileNameChar(char c);
@@ -26,4 +29,4 @@ bool IsFileNameChar(char c);
 // for which it gives up its last character when the path is full. False, with an
 // empty path, when not even a one-character stem fits.
 bool FitOutputPath(const std::string& folder, const std::string& fileName, size_t maxLength,
-                   std::string& path);
+                   const LeadBytes& lead, std::string& path);

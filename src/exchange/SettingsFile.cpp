@@ -1,6 +1,7 @@
 #include "exchange/SettingsFile.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "common/EError.h"
 
@@ -23,18 +24,18 @@ void SettingsFile::Clear() {
     std::memset(text_, 0, sizeof text_);
 }
 
-bool SettingsFile::LoadFromText(const char* bytes, size_t length) {
+bool SettingsFile::LoadFromText(const char* bytes, size_t length, const LeadBytes& lead) {
     Clear();
     if (length == 0 || length > kMaxLength) return false;
     Require(bytes != nullptr);
     std::memcpy(text_, bytes, length);
     textLength_ = static_cast<uint32_t>(length);
     text_[length] = '\0';
-    Parse(StartsWithByteOrderMark(text_, length) ? 3 : 0);
+    Parse(StartsWithByteOrderMark(text_, length) ? 3 : 0, lead);
     return entryCount_ > 0;
 }
 
-void SettingsFile::Parse(uint32_t start) {
+void SettingsFile::Parse(uint32_t start, const LeadBytes& lead) {
     uint32_t cursor = start;
     while (entryCount_ < kMaxEntries) {
         uint32_t end = cursor;
@@ -49,29 +50,30 @@ void SettingsFile::Parse(uint32_t start) {
             if (end > cursor && text_[end - 1] == '\r') text_[--lineEnd] = '\0';
         }
         SettingsEntry entry;
-        if (ParseLine(cursor, lineEnd, entry)) entries_[entryCount_++] = entry;
+        if (ParseLine(cursor, lineEnd, lead, entry)) entries_[entryCount_++] = entry;
         if (!endsWithLineEnd) return;
         cursor = end + 1;
     }
 }
 
-bool SettingsFile::ParseLine(uint32_t begin, uint32_t end, SettingsEntry& entry) {
+bool SettingsFile::ParseLine(uint32_t begin, uint32_t end, const LeadBytes& lead, SettingsEntry& entry) {
     uint32_t first = begin;
     while (first < end && IsBlank(text_[first])) ++first;
 
+    // Searched by character: the second byte of a double-byte character may be "]".
     if (first < end && text_[first] == '[') {
-        char* close = static_cast<char*>(std::memchr(text_ + first, ']', end - first));
-        if (close != nullptr) {
+        const size_t close = lead.FindFirst(std::string_view(text_ + first, end - first), ']');
+        if (close != std::string_view::npos) {
             text_[first] = ' ';
-            *close = ' ';
+            text_[first + close] = ' ';
             entry.nameOffset = Trim(begin, end);
             return true;
         }
     }
 
-    char* equals = static_cast<char*>(std::memchr(text_ + begin, '=', end - begin));
-    if (equals == nullptr) return false;
-    const uint32_t split = static_cast<uint32_t>(equals - text_);
+    const size_t equals = lead.FindFirst(std::string_view(text_ + begin, end - begin), '=');
+    if (equals == std::string_view::npos) return false;
+    const uint32_t split = static_cast<uint32_t>(begin + equals);
     text_[split] = '\0';
     entry.nameOffset = Trim(begin, split);
     entry.valueOffset = Trim(split + 1, end);

@@ -8,11 +8,18 @@
 // blanks and the trimmed rest is the name. Otherwise a line holding "=" is a key
 // line: trimmed name before the first "=", trimmed value after it. Every other line
 // is skipped. Blanks are space and tab only. A UTF-8 byte-order mark at the start is
-// skipped; a NUL byte ends parsing, together with the line that holds it.
+// skipped; a NUL byte ends parsing, together with the line that holds it. The text
+// is ANSI, searched by character: the second byte of a double-byte character is
+// never a bracket or an equals sign.
+//
+// The file itself may also be stored as UTF-8 or UTF-16, as Notepad saves it;
+// LoadFromFile turns such a file into ANSI text before parsing (TextEncoding.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "exchange/LeadBytes.h"
 
 struct SettingsEntry {
     static constexpr uint32_t kAbsent = 0xFFFFFFFFu;
@@ -31,13 +38,14 @@ public:
 
     void Clear();
 
-    // Replaces the content with the given bytes and parses them. True when the length
-    // is 1 to kMaxLength and at least one section or key line was found; a text of
-    // any other length is not looked at.
-    bool LoadFromText(const char* bytes, size_t length);
+    // Replaces the content with the given ANSI text and parses it, walking it by
+    // character with lead. True when the length is 1 to kMaxLength and at least one
+    // section or key line was found; a text of any other length is not looked at.
+    bool LoadFromText(const char* bytes, size_t length, const LeadBytes& lead);
 
-    // Reads the file at path and parses it as LoadFromText does. Defined apart
-    // (SettingsFileRead.cpp) so that the parser itself needs no file access.
+    // Reads the file at path (1 to kMaxLength bytes as stored), turns it into text
+    // of the system's ANSI code page and parses it as LoadFromText does. Defined
+    // apart (SettingsFileRead.cpp) so that the parser itself needs no file access.
     bool LoadFromFile(const char* path);
 
     bool IsLoaded() const { return textLength_ > 0 && entryCount_ > 0; }
@@ -49,8 +57,8 @@ public:
     const char* FindValue(const char* section, const char* key, const char* fallback) const;
 
 private:
-    void Parse(uint32_t start);
-    bool ParseLine(uint32_t begin, uint32_t end, SettingsEntry& entry);
+    void Parse(uint32_t start, const LeadBytes& lead);
+    bool ParseLine(uint32_t begin, uint32_t end, const LeadBytes& lead, SettingsEntry& entry);
     uint32_t Trim(uint32_t begin, uint32_t end);
     const char* Name(const SettingsEntry& entry) const { return text_ + entry.nameOffset; }
 

@@ -8,6 +8,7 @@
 #include "exchange/FileAccess.h"
 #include "exchange/Launch.h"
 #include "exchange/OutputName.h"
+#include "exchange/SystemText.h"
 #include "plugin/Transfer.h"
 
 namespace {
@@ -24,8 +25,9 @@ ResultCode PrepareOutputPath(ExportState* state) {
     std::string path;
     // A path too long for the buffer gets a shorter stem rather than a blind cut,
     // which would lose the extension or name another file.
-    if (!PrepareExchangeFolder(folder, true) || !MakeOutputFileName(state->hostRecord, name) ||
-        !FitOutputPath(folder, name, kMaxOutputPathLength, path)) {
+    const LeadBytes lead = SystemLeadBytes();
+    if (!PrepareExchangeFolder(folder, true) || !MakeOutputFileName(state->hostRecord, lead, name) ||
+        !FitOutputPath(folder, name, kMaxOutputPathLength, lead, path)) {
         return rc::kParamErr;
     }
     std::memcpy(state->outputPath, path.c_str(), path.size() + 1);

@@ -1,7 +1,7 @@
 // The printed form of text outside plain ASCII, against Unicode numbers written out.
-#include "AsciiForm.h"
-
 #include <gtest/gtest.h>
+
+#include "AsciiForm.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // The check's command line, as rows of arguments and what they give.
-#include "CheckOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "CheckOptions.h"
 #include "ExitCodes.h"
 
 namespace {
@@ -50,9 +49,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OptionsCase{"Nothing", {}, true, Mode::kCheck, false, 0, 0, 0, "", false},
         OptionsCase{"Quiet", {"--quiet"}, true, Mode::kCheck, true, 0, 0, 0, "", false},
-        OptionsCase{"Image", {"--image", "6000x4000", "--bits", "16"}, true, Mode::kCheck, false, 6000, 4000, 16, "", false},
-        OptionsCase{"ImageUpperX", {"--bits", "32", "--image", "1X2", "--quiet"}, true, Mode::kCheck, true, 1, 2, 32, "", false},
-        OptionsCase{"LargestSide", {"--image", "2147483647x1", "--bits", "8"}, true, Mode::kCheck, false, 2147483647u, 1, 8, "", false},
+        OptionsCase{
+            "Image", {"--image", "6000x4000", "--bits", "16"}, true, Mode::kCheck, false, 6000, 4000, 16, "", false},
+        OptionsCase{"ImageUpperX",
+                    {"--bits", "32", "--image", "1X2", "--quiet"},
+                    true,
+                    Mode::kCheck,
+                    true,
+                    1,
+                    2,
+                    32,
+                    "",
+                    false},
+        OptionsCase{"LargestSide",
+                    {"--image", "2147483647x1", "--bits", "8"},
+                    true,
+                    Mode::kCheck,
+                    false,
+                    2147483647u,
+                    1,
+                    8,
+                    "",
+                    false},
         OptionsCase{"SideTooLarge", {"--image", "2147483648x1", "--bits", "8"}, false},
         OptionsCase{"ZeroSide", {"--image", "0x10", "--bits", "8"}, false},
         OptionsCase{"SignedSide", {"--image", "+5x10", "--bits", "8"}, false},
@@ -62,13 +80,28 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"OddBits", {"--image", "10x10", "--bits", "12"}, false},
         OptionsCase{"MissingValue", {"--image"}, false},
         OptionsCase{"Write", {"--write-settings", kFolder}, true, Mode::kWriteSettings, false, 0, 0, 0, kFolder, false},
-        OptionsCase{"WriteForced", {"--write-settings", kFolder, "--force"}, true, Mode::kWriteSettings, false, 0, 0, 0,
-                    kFolder, true},
-        OptionsCase{"ForceFirst", {"--force", "--write-settings", kFolder}, true, Mode::kWriteSettings, false, 0, 0, 0,
-                    kFolder, true},
+        OptionsCase{"WriteForced",
+                    {"--write-settings", kFolder, "--force"},
+                    true,
+                    Mode::kWriteSettings,
+                    false,
+                    0,
+                    0,
+                    0,
+                    kFolder,
+                    true},
+        OptionsCase{"ForceFirst",
+                    {"--force", "--write-settings", kFolder},
+                    true,
+                    Mode::kWriteSettings,
+                    false,
+                    0,
+                    0,
+                    0,
+                    kFolder,
+                    true},
         OptionsCase{"WriteEmpty", {"--write-settings", ""}, false},
-        OptionsCase{"WriteWithoutFolder", {"--write-settings"}, false},
-        OptionsCase{"ForceAlone", {"--force"}, false},
+        OptionsCase{"WriteWithoutFolder", {"--write-settings"}, false}, OptionsCase{"ForceAlone", {"--force"}, false},
         OptionsCase{"WriteQuiet", {"--write-settings", kFolder, "--quiet"}, false},
         OptionsCase{"Help", {"--quiet", "--help", "--bogus"}, true, Mode::kHelp, true, 0, 0, 0, "", false},
         OptionsCase{"Unknown", {"/quiet"}, false}),
@@ -77,16 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
 // The help names every exit code with its number, as scripts read them.
 TEST(CheckHelp, ListsEveryExitCode) {
     const std::string help = check::HelpText("Kelvane4-Check.exe");
-    for (const char* line : {"  0  an export reaches the start of Kelvane 4.exe",
-                             "  1  step 1 fails: temporary folder",
-                             "  2  step 2 fails: no profile folder",
-                             "  3  step 3 fails: the settings file",
-                             "  4  step 4 fails: the folder",
-                             "  5  an export reaches the start of Kelvane 4.exe (as with 0)",
-                             "  9  the command line was not understood",
-                             "  10 FOLDER holds no Kelvane 4.exe; nothing written",
-                             "  11 the settings file, its folder or the backup Plugin.ini.bak could not be written",
-                             "  12 FOLDER is not a full path"}) {
+    for (const char* line :
+         {"  0  an export reaches the start of Kelvane 4.exe", "  1  step 1 fails: temporary folder",
+          "  2  step 2 fails: no profile folder", "  3  step 3 fails: the settings file",
+          "  4  step 4 fails: the folder", "  5  an export reaches the start of Kelvane 4.exe (as with 0)",
+          "  9  the command line was not understood", "  10 FOLDER holds no Kelvane 4.exe; nothing written",
+          "  11 the settings file, its folder or the backup Plugin.ini.bak could not be written",
+          "  12 FOLDER is not a full path"}) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }
 }

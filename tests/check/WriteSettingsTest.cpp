@@ -1,16 +1,14 @@
 // --write-settings in a profile folder of the test's own: the bytes written, the
 // backup kept byte for byte, the refusals, and an export through the plug-in
 // afterwards that starts the companion.
-#include "WriteSettings.h"
-
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <filesystem>
 #include <string>
 
 #include "ExitCodes.h"
+#include "WriteSettings.h"
 #include "host/HostInterface.h"
 #include "support/ExportSandbox.h"
 #include "support/FakeHost.h"
@@ -112,7 +110,8 @@ TEST(WriteSettingsExport, AnExportAfterwardsStartsTheCompanion) {
     EXPECT_EQ(host.Export(), 0);
     const std::vector<test::StandInRecord> launches = sandbox.WaitForLaunches(1);
     ASSERT_EQ(launches.size(), 1u);
-    EXPECT_EQ(launches[0].arguments, (std::vector<std::string>{sandbox.Executable(), sandbox.ExchangeFile("after_setup.ppm")}));
+    EXPECT_EQ(launches[0].arguments,
+              (std::vector<std::string>{sandbox.Executable(), sandbox.ExchangeFile("after_setup.ppm")}));
 }
 
 }  // namespace

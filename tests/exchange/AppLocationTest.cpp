@@ -59,6 +59,14 @@ std::string WithFiller(const std::string& lines, size_t length) {
 
 const std::string kFile = "[General]\r\nApplicationPath=C:\\Apps\\Tool\r\n\r\n";
 
+// ASCII text as Notepad's "Unicode" (UTF-16 little-endian) and "Unicode big endian"
+// store it, each with its byte-order mark.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, AppLocationTable,
     testing::Values(LocationCase{"BackslashAppended", kFile, "C:\\Apps\\Tool\\"},
@@ -72,6 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
                     LocationCase{"Longest", WithFiller(kFile, 1022), "C:\\Apps\\Tool\\"},
                     LocationCase{"OneByteTooLong", WithFiller(kFile, 1023), kNone},
                     LocationCase{"Large", WithFiller(kFile, 70000), kNone}),
+    [](const testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.name); });
+
+// The file as editors store it; its limit is counted on the bytes stored, and the
+// folder's text is the same whatever the encoding.
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, AppLocationTable,
+    testing::Values(LocationCase{"Utf16LittleEndian", Utf16(kFile, false), "C:\\Apps\\Tool\\"},
+                    LocationCase{"Utf16BigEndian", Utf16(kFile, true), "C:\\Apps\\Tool\\"},
+                    LocationCase{"Utf8WithMark", "\xEF\xBB\xBF" + kFile, "C:\\Apps\\Tool\\"},
+                    LocationCase{"Utf16Longest", Utf16(WithFiller(kFile, 510), false), "C:\\Apps\\Tool\\"},
+                    LocationCase{"Utf16OneUnitTooLong", Utf16(WithFiller(kFile, 511), false), kNone},
+                    LocationCase{"Utf16WithoutMark", Utf16(kFile, false).substr(2), kNone},
+                    LocationCase{"Utf16OddLength", Utf16(kFile, false) + "x", kNone},
+                    // Pasted from File Explorer, saved as UTF-16.
+                    LocationCase{"Utf16CopyAsPath",
+                                 Utf16("[General]\r\nApplicationPath=\"C:\\K 4\\Kelvane 4.exe\"\r\n", false),
+                                 "C:\\K 4\\"}),
     [](const testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AppLocation, FailsWithoutSettingsFile) {

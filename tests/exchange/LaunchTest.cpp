@@ -174,9 +174,54 @@ TEST_F(Launch, FolderWithoutTheExecutableFails) {
     std::filesystem::create_directories(empty);
     PointSettingsAt(empty);
     EXPECT_EQ(LaunchCompanion(imagePath_.c_str()), -30901);
-    PointSettingsAt(Executable());  // the program itself, not its folder
+    // Another program's path is no folder of the companion's.
+    PointSettingsAt(empty + "\\Other.exe");
     EXPECT_EQ(LaunchCompanion(imagePath_.c_str()), -30901);
 }
+
+// Values as File Explorer's "Copy as path" gives them, or typed with forward slashes,
+// and the program path the companion is then started by.
+struct PastedCase {
+    const char* name;
+    bool quoted;
+    bool program;        // the value names the program, not its folder
+    bool forwardSlashes;
+    const char* programCase;  // how the program's name is written, when it is named
+};
+
+class LaunchPasted : public Launch, public testing::WithParamInterface<PastedCase> {};
+
+std::string WithForwardSlashes(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+TEST_P(LaunchPasted, StartsTheCompanionInTheFolder) {
+    const PastedCase& c = GetParam();
+    const std::string folder = c.forwardSlashes ? WithForwardSlashes(appFolder_) : appFolder_;
+    const char separator = c.forwardSlashes ? '/' : '\\';
+    std::string value = c.program ? folder + separator + c.programCase : folder;
+    if (c.quoted) value = "\"" + value + "\"";
+    PointSettingsAt(value);
+    ASSERT_EQ(LaunchCompanion(imagePath_.c_str()), 0) << value;
+    const std::vector<StandInRecord> records = test::WaitForStandInRecords(appFolder_, 1);
+    ASSERT_EQ(records.size(), 1u);
+    test::WaitUntilEnded(records[0].processId);
+    // A program named after a slash leaves the slash; the backslash is added after it.
+    const std::string executable =
+        folder + (c.program && c.forwardSlashes ? "/\\" : "\\") + names::kCompanionFile;
+    EXPECT_EQ(records[0].arguments, (std::vector<std::string>{executable, imagePath_}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LaunchPasted,
+    testing::Values(PastedCase{"CopyAsPath", true, true, false, "Kelvane 4.exe"},
+                    PastedCase{"QuotedFolder", true, false, false, ""},
+                    PastedCase{"ProgramPath", false, true, false, "Kelvane 4.exe"},
+                    PastedCase{"ProgramPathOtherCase", false, true, false, "KELVANE 4.EXE"},
+                    PastedCase{"ForwardSlashes", false, false, true, ""},
+                    PastedCase{"ProgramWithForwardSlashes", true, true, true, "kelvane 4.exe"}),
+    [](const testing::TestParamInfo<PastedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Launch, NoSettingsFails) {
     EXPECT_EQ(LaunchCompanion(imagePath_.c_str()), -30901);
@@ -221,7 +266,10 @@ INSTANTIATE_TEST_SUITE_P(Folders, LaunchRelative,
                          testing::Values(RelativeCase{"Empty", "", ""},
                                          RelativeCase{"Relative", "apps", "apps"},
                                          RelativeCase{"DotRelative", ".\\apps", "apps"},
-                                         RelativeCase{"DriveRelative", "C:apps", "apps"}),
+                                         RelativeCase{"DriveRelative", "C:apps", "apps"},
+                                         RelativeCase{"QuotedRelative", "\"apps\"", "apps"},
+                                         RelativeCase{"ProgramRelative", "apps\\Kelvane 4.exe", "apps"},
+                                         RelativeCase{"ProgramAlone", "\"Kelvane 4.exe\"", ""}),
                          [](const testing::TestParamInfo<RelativeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

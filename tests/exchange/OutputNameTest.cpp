@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/EError.h"
+#include "support/CodePages.h"
 #include "support/HostRecord.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_P(OutputNameTable, MakesTheNameOrFailsWithAnEmptyOne) {
     host::ExportRecord record = test::RecordFor(c.image.mode, c.image.depth, c.image.planes, c.document);
     if (c.lengthByte >= 0) record.filename[0] = static_cast<uint8_t>(c.lengthByte);
     std::string name = "left from an earlier call";
-    EXPECT_EQ(MakeOutputFileName(&record, name), !c.expected.empty());
+    EXPECT_EQ(MakeOutputFileName(&record, test::kSingleByte, name), !c.expected.empty());
     EXPECT_EQ(name, c.expected);
 }
 
@@ -84,13 +85,13 @@ TEST(OutputName, LeavesTheHostRecordAsItWas) {
     const host::ExportRecord original = test::RecordFor(kRgb8.mode, kRgb8.depth, kRgb8.planes, "C:\\dir\\my photo.tif");
     host::ExportRecord record = original;
     std::string name;
-    EXPECT_TRUE(MakeOutputFileName(&record, name));
+    EXPECT_TRUE(MakeOutputFileName(&record, test::kSingleByte, name));
     EXPECT_EQ(std::memcmp(&record, &original, sizeof record), 0);
 }
 
 TEST(OutputName, MissingRecordRaisesTheGuard) {
     std::string name;
-    EXPECT_THROW(MakeOutputFileName(nullptr, name), EError);
+    EXPECT_THROW(MakeOutputFileName(nullptr, test::kSingleByte, name), EError);
 }
 
 // Written out as ranges, apart from the set the code searches.
@@ -112,7 +113,7 @@ TEST(FileNameChar, AllowsExactlyLettersDigitsAndFiveMarks) {
 TEST(SanitizeFileName, ReplacesEveryOtherByteAndKeepsTheLength) {
     std::string everyByte;
     for (int byte = 0; byte < 256; ++byte) everyByte += static_cast<char>(byte);
-    const std::string sanitized = SanitizeFileName(everyByte);
+    const std::string sanitized = SanitizeFileName(everyByte, test::kSingleByte);
     ASSERT_EQ(sanitized.size(), everyByte.size());
     for (int byte = 0; byte < 256; ++byte) {
         const char expected = IsAllowedByRanges(byte) ? static_cast<char>(byte) : '_';
@@ -121,11 +122,72 @@ TEST(SanitizeFileName, ReplacesEveryOtherByteAndKeepsTheLength) {
 }
 
 TEST(SanitizeFileName, ExamplesOfNamesSeenInPractice) {
-    EXPECT_EQ(SanitizeFileName(""), "");
-    EXPECT_EQ(SanitizeFileName("AZaz09+-()_"), "AZaz09+-()_");
-    EXPECT_EQ(SanitizeFileName("my photo.final"), "my_photo_final");
-    EXPECT_EQ(SanitizeFileName("a:b*c?d\"e<f>g|h"), "a_b_c_d_e_f_g_h");
-    EXPECT_EQ(SanitizeFileName("\xc3\xa4\xc3\xb6"), "____");
+    EXPECT_EQ(SanitizeFileName("", test::kSingleByte), "");
+    EXPECT_EQ(SanitizeFileName("AZaz09+-()_", test::kSingleByte), "AZaz09+-()_");
+    EXPECT_EQ(SanitizeFileName("my photo.final", test::kSingleByte), "my_photo_final");
+    EXPECT_EQ(SanitizeFileName("a:b*c?d\"e<f>g|h", test::kSingleByte), "a_b_c_d_e_f_g_h");
+    EXPECT_EQ(SanitizeFileName("\xc3\xa4\xc3\xb6", test::kSingleByte), "____");
+}
+
+// Document names in double-byte code pages, walked by character: a second byte that
+// is a backslash, a dot or a letter is part of its character, and each byte of a
+// double-byte character becomes one underscore. Known answers for the names users
+// reported; the bytes are those of each code page.
+struct DoubleByteNameCase {
+    const char* name;
+    const LeadBytes* lead;
+    std::string document;
+    std::string expected;  // empty: no name can be made
+};
+
+class DoubleByteNames : public testing::TestWithParam<DoubleByteNameCase> {};
+
+TEST_P(DoubleByteNames, MakeOneUnderscorePerByte) {
+    const DoubleByteNameCase& c = GetParam();
+    const host::ExportRecord record = test::RecordFor(kRgb8.mode, kRgb8.depth, kRgb8.planes, c.document);
+    std::string name;
+    EXPECT_EQ(MakeOutputFileName(&record, *c.lead, name), !c.expected.empty());
+    EXPECT_EQ(name, c.expected);
+}
+
+std::string DoubleByteNameCaseName(const testing::TestParamInfo<DoubleByteNameCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, DoubleByteNames,
+    testing::Values(
+        // デザイン表.psd: 表 (95 5C) ends the stem with a backslash byte.
+        DoubleByteNameCase{"DesignTable", &test::kCodePage932, "\x83\x66\x83\x55\x83\x43\x83\x93\x95\x5C.psd",
+                           "__________.ppm"},
+        // ソフト.tif: ソ is 83 5C, フ 83 74 ("t"), ト 83 67 ("g").
+        DoubleByteNameCase{"Software", &test::kCodePage932, "\x83\x5C\x83\x74\x83\x67.tif", "______.ppm"},
+        // 能登.tif: 能 is 94 5C, 登 93 6F ("o").
+        DoubleByteNameCase{"Noto", &test::kCodePage932, "\x94\x5C\x93\x6F.tif", "____.ppm"},
+        // 売上表 2024.tif
+        DoubleByteNameCase{"SalesTable2024", &test::kCodePage932, "\x94\x84\x8F\xE3\x95\x5C 2024.tif",
+                           "_______2024.ppm"},
+        // C:\資料\表.tif: the real backslash still ends the folder.
+        DoubleByteNameCase{"InAFolder", &test::kCodePage932, "C:\\\x8E\x91\x97\xBF\\\x95\x5C.tif", "__.ppm"},
+        // Half-width katakana (A1-DF) are one byte each in 932.
+        DoubleByteNameCase{"HalfWidthKatakana", &test::kCodePage932, "\xB1\xB2.tif", "__.ppm"},
+        // 乗.tif in 936, 許功.tif in 950, 갾g.tif in 949.
+        DoubleByteNameCase{"Cp936", &test::kCodePage936, "\x81\x5C.tif", "__.ppm"},
+        DoubleByteNameCase{"Cp950", &test::kCodePage950, "\xB3\x5C\xA5\x5C.tif", "____.ppm"},
+        DoubleByteNameCase{"Cp949", &test::kCodePage949, "\x81\x67g.tif", "__g.ppm"},
+        // A lead byte cut off at the end of the name is one character.
+        DoubleByteNameCase{"CutCharacter", &test::kCodePage932, "ab\x95", "ab_.ppm"},
+        // The same bytes under a single-byte code page, as before.
+        DoubleByteNameCase{"SoftwareSingleByte", &test::kSingleByte, "\x83\x5C\x83\x74\x83\x67.tif", "_t_g.ppm"},
+        DoubleByteNameCase{"DesignTableSingleByte", &test::kSingleByte,
+                           "\x83\x66\x83\x55\x83\x43\x83\x93\x95\x5C.psd", ""}),
+    DoubleByteNameCaseName);
+
+TEST(SanitizeFileName, TwoUnderscoresForEveryDoubleByteCharacter) {
+    // ト (83 67) and 表 (95 5C) between ASCII letters.
+    EXPECT_EQ(SanitizeFileName("a\x83\x67" "b\x95\x5C" "c", test::kCodePage932), "a__b__c");
+    EXPECT_EQ(SanitizeFileName("a\x83\x67" "b\x95\x5C" "c", test::kSingleByte), "a_gb__c");
+    EXPECT_EQ(SanitizeFileName("\x81\x41\x81\x41", test::kCodePage949), "____");
 }
 
 // Stem fitting. The folder below is 200 characters; names are padded to reach a total.
@@ -141,7 +203,7 @@ TEST(FitOutputPath, ShortensOnlyTheStemOfAnyTooLongName) {
         std::string stem;
         for (size_t i = 0; stem.size() < total - kFolder.size() - 1 - 4; ++i) stem += static_cast<char>('a' + i % 26);
         std::string path;
-        ASSERT_TRUE(FitOutputPath(kFolder, stem + ".ppm", kLimit, path)) << total;
+        ASSERT_TRUE(FitOutputPath(kFolder, stem + ".ppm", kLimit, test::kSingleByte, path)) << total;
         EXPECT_EQ(path.size(), std::min<size_t>(total, kLimit)) << total;
         // Still in the folder, still the extension, and what is left of the stem is its beginning.
         EXPECT_EQ(path.substr(0, kFolder.size() + 1), kFolder + "\\") << total;
@@ -164,7 +226,7 @@ class FitOutputPathTable : public testing::TestWithParam<FitCase> {};
 TEST_P(FitOutputPathTable, FitsTheStemOrFailsWithAnEmptyPath) {
     const FitCase& c = GetParam();
     std::string path = "left from an earlier call";
-    EXPECT_EQ(FitOutputPath(c.folder, c.fileName, c.limit, path), !c.expected.empty());
+    EXPECT_EQ(FitOutputPath(c.folder, c.fileName, c.limit, test::kSingleByte, path), !c.expected.empty());
     EXPECT_EQ(path, c.expected);
 }
 

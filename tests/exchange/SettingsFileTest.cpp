@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/EError.h"
+#include "support/CodePages.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct GrammarCase {
 
 // Lookup as the application location does it.
 const char* FindFolder(SettingsFile& settings, const std::string& bytes) {
-    if (!settings.LoadFromText(bytes.data(), bytes.size())) return kNone;
+    if (!settings.LoadFromText(bytes.data(), bytes.size(), test::kSingleByte)) return kNone;
     return settings.FindValue("General", "ApplicationPath", kNone);
 }
 
@@ -132,26 +133,80 @@ INSTANTIATE_TEST_SUITE_P(
                                 kGeneral + std::string("ApplicationPath=C:\\A\0B", 22), kNone}),
     CaseName);
 
+// Settings text in a double-byte code page, searched by character.
+struct DoubleByteSettingsCase {
+    const char* name;
+    const LeadBytes* lead;
+    std::string bytes;
+    const char* folder;
+};
+
+class DoubleByteSettings : public testing::TestWithParam<DoubleByteSettingsCase> {};
+
+TEST_P(DoubleByteSettings, GiveTheFolderOrNone) {
+    const DoubleByteSettingsCase& c = GetParam();
+    SettingsFile settings;
+    const char* found = settings.LoadFromText(c.bytes.data(), c.bytes.size(), *c.lead)
+                            ? settings.FindValue("General", "ApplicationPath", kNone)
+                            : kNone;
+    if (c.folder == kNone) {
+        EXPECT_EQ(found, kNone) << "found: " << found;
+    } else {
+        ASSERT_NE(found, kNone);
+        EXPECT_STREQ(found, c.folder);
+    }
+}
+
+std::string DoubleByteSettingsCaseName(const testing::TestParamInfo<DoubleByteSettingsCase>& info) {
+    return info.param.name;
+}
+
+// ゾ in 932 is 83 5D, its second byte a "]": a line "[ゾ" holds no closing bracket,
+// so it is no section and does not count toward the 16 entries.
+const std::string kBracketTrail = "[\x83\x5D\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, DoubleByteSettings,
+    testing::Values(
+        DoubleByteSettingsCase{"FolderEndsInTrailBackslash", &test::kCodePage932,
+                               kGeneral + "ApplicationPath=C:\\Users\\\x95\x5C\r\n", "C:\\Users\\\x95\x5C"},
+        DoubleByteSettingsCase{"TrailBracketIsNoSection", &test::kCodePage932,
+                               kGeneral + KeyLines(14) + kBracketTrail + kKey, "C:\\Apps\\Tool"},
+        DoubleByteSettingsCase{"TrailBracketSingleByte", &test::kSingleByte,
+                               kGeneral + KeyLines(14) + kBracketTrail + kKey, kNone},
+        // 乚 in 936 and 兡 in 950 are 81 5D and A2 5D.
+        DoubleByteSettingsCase{"Cp936TrailBracket", &test::kCodePage936,
+                               kGeneral + KeyLines(14) + "[\x81\x5D\r\n" + kKey, "C:\\Apps\\Tool"},
+        DoubleByteSettingsCase{"Cp950TrailBracket", &test::kCodePage950,
+                               kGeneral + KeyLines(14) + "[\xA2\x5D\r\n" + kKey, "C:\\Apps\\Tool"},
+        // 949 has no trail byte "]"; its letters are trail bytes: 갾 is 81 67.
+        DoubleByteSettingsCase{"Cp949Folder", &test::kCodePage949,
+                               "[General]\r\nApplicationPath=C:\\\x81\x67\r\n", "C:\\\x81\x67"},
+        // A closing bracket after a double-byte character is a real one.
+        DoubleByteSettingsCase{"SectionAfterACharacter", &test::kCodePage932,
+                               "[\x95\x5C]\r\n" + kGeneral + kKey, "C:\\Apps\\Tool"}),
+    DoubleByteSettingsCaseName);
+
 TEST(SettingsFile, LoadsOnlyTextThatHoldsAnEntry) {
     SettingsFile settings;
-    EXPECT_FALSE(settings.LoadFromText("\r\n; only a comment\r\n\r\n", 22));
+    EXPECT_FALSE(settings.LoadFromText("\r\n; only a comment\r\n\r\n", 22, test::kSingleByte));
     EXPECT_FALSE(settings.IsLoaded());
-    EXPECT_TRUE(settings.LoadFromText("[]", 2));  // a section with an empty name
+    EXPECT_TRUE(settings.LoadFromText("[]", 2, test::kSingleByte));  // a section with an empty name
     EXPECT_TRUE(settings.IsLoaded());
-    EXPECT_TRUE(settings.LoadFromText("=", 1));  // a key with empty name and value
+    EXPECT_TRUE(settings.LoadFromText("=", 1, test::kSingleByte));  // a key with empty name and value
     EXPECT_STREQ(settings.FindValue("", "x", "fallback"), "fallback");
 }
 
 TEST(SettingsFile, NewLoadKeepsNothingOfTheLastOne) {
     SettingsFile settings;
     const std::string first = kGeneral + kKey;
-    ASSERT_TRUE(settings.LoadFromText(first.data(), first.size()));
+    ASSERT_TRUE(settings.LoadFromText(first.data(), first.size(), test::kSingleByte));
     const std::string second = kGeneral + "Other=1\r\n";
-    ASSERT_TRUE(settings.LoadFromText(second.data(), second.size()));
+    ASSERT_TRUE(settings.LoadFromText(second.data(), second.size(), test::kSingleByte));
     EXPECT_STREQ(settings.FindValue("General", "ApplicationPath", "none"), "none");
-    EXPECT_FALSE(settings.LoadFromText(first.data(), 1023));
+    EXPECT_FALSE(settings.LoadFromText(first.data(), 1023, test::kSingleByte));
     EXPECT_FALSE(settings.IsLoaded());
-    ASSERT_TRUE(settings.LoadFromText(first.data(), first.size()));
+    ASSERT_TRUE(settings.LoadFromText(first.data(), first.size(), test::kSingleByte));
     settings.Clear();
     EXPECT_FALSE(settings.IsLoaded());
 }
@@ -159,7 +214,7 @@ TEST(SettingsFile, NewLoadKeepsNothingOfTheLastOne) {
 TEST(SettingsFile, FallbackWhenKeyIsMissing) {
     SettingsFile settings;
     const std::string text = kGeneral + "Other=1\r\n";
-    ASSERT_TRUE(settings.LoadFromText(text.data(), text.size()));
+    ASSERT_TRUE(settings.LoadFromText(text.data(), text.size(), test::kSingleByte));
     EXPECT_STREQ(settings.FindValue("General", "ApplicationPath", "fallback"), "fallback");
     EXPECT_STREQ(settings.FindValue("Missing", "Other", "fallback"), "fallback");
     EXPECT_STREQ(settings.FindValue("General", "Other", "fallback"), "1");
@@ -169,10 +224,10 @@ TEST(SettingsFile, MisuseRaisesTheGuard) {
     SettingsFile settings;
     EXPECT_THROW(settings.FindValue("General", "ApplicationPath", nullptr), EError);  // nothing loaded
     const std::string text = kGeneral + kKey;
-    ASSERT_TRUE(settings.LoadFromText(text.data(), text.size()));
+    ASSERT_TRUE(settings.LoadFromText(text.data(), text.size(), test::kSingleByte));
     EXPECT_THROW(settings.FindValue(nullptr, "ApplicationPath", nullptr), EError);
     EXPECT_THROW(settings.FindValue("General", nullptr, nullptr), EError);
-    EXPECT_THROW(settings.LoadFromText(nullptr, 5), EError);
+    EXPECT_THROW(settings.LoadFromText(nullptr, 5, test::kSingleByte), EError);
 }
 
 }  // namespace

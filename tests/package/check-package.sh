@@ -54,11 +54,12 @@ cmp "$setup" "$work/second/$KELVANE_SETUP_NAME.exe" || fail "two runs on the sam
 echo "package: two runs gave the same $(stat -c %s "$setup") bytes of $KELVANE_SETUP_NAME.exe"
 
 # Exactly these files, in this order, and nothing of the tests, the simulator or the stand-in.
-entries='INSTALL.txt
+entries="INSTALL.txt
 Kelvane4_PH6_x64.8be
 Kelvane4_PH7_x64.8be
+$KELVANE_CHECK_FILE
 Plugin.ini.example
-SHA256SUMS'
+SHA256SUMS"
 [ "$(unzip -Z1 "$zip")" = "$entries" ] || fail "the zip holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
 unpacked="$work/unpacked"
 mkdir "$unpacked"
@@ -72,9 +73,19 @@ unzip -q "$zip" -d "$unpacked"
 (cd "$unpacked" && sha256sum --strict -c SHA256SUMS) || fail "sha256sum -c failed"
 for module in Kelvane4_PH6_x64 Kelvane4_PH7_x64; do
   cmp "$unpacked/$module.8be" "$build/modules/$module.8be" || fail "$module.8be is not the module the tests ran"
-  # A link time in the module would make every build, and so every package, differ.
-  stamp="$(x86_64-w64-mingw32-objdump -p "$unpacked/$module.8be" | sed -n 's/^Time\/Date\t\+//p')"
-  [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fail "$module.8be carries the link time $stamp"
+done
+cmp "$unpacked/$KELVANE_CHECK_FILE" "$build/tools/$KELVANE_CHECK_FILE" || fail "$KELVANE_CHECK_FILE is not the one the tests ran"
+for program in Kelvane4_PH6_x64.8be Kelvane4_PH7_x64.8be "$KELVANE_CHECK_FILE"; do
+  # A link time in the file would make every build, and so every package, differ.
+  stamp="$(x86_64-w64-mingw32-objdump -p "$unpacked/$program" | sed -n 's/^Time\/Date\t\+//p')"
+  [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fail "$program carries the link time $stamp"
+done
+# The check program loads on a user's Windows: it imports system DLLs only.
+for dll in $(x86_64-w64-mingw32-objdump -p "$unpacked/$KELVANE_CHECK_FILE" | sed -n 's/^\tDLL Name: //p'); do
+  case "$dll" in
+    ADVAPI32.dll | KERNEL32.dll | SHELL32.dll | USER32.dll | msvcrt.dll) ;;
+    *) fail "$KELVANE_CHECK_FILE imports $dll" ;;
+  esac
 done
 
 # Text for Windows: every line ended by CR LF, no line without one, every placeholder filled.
@@ -106,7 +117,12 @@ $KELVANE_COMPANION_FILE|holds
 -30901|could not be started
 -30201|not supported
 EOT
-
+# Under every error code, running the check program comes first.
+for code in -30901 -30201 -23 -50 -20; do
+  awk -v RS= -v code="($code)" -v step="First run $KELVANE_CHECK_FILE" \
+    '{ gsub(/\n */, " ") } index($0, code) && index($0, step) { found = 1 } END { exit !found }' <<<"$guide" ||
+    fail "INSTALL.txt: the paragraph of $code does not say to run $KELVANE_CHECK_FILE first"
+done
 # Each unpacked module in the host simulator, to the companion's start: the example
 # settings file with only its folder changed to one that holds the stand-in, in the
 # profile of a Wine user of this check's own (Wine takes the user name from USER).

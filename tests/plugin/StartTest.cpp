@@ -30,6 +30,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Names = std::vector<std::string>;
+using test::FilesIn;
 using Progress = std::vector<std::pair<int32_t, int32_t>>;
 
 constexpr const char* kFullDevice = "Z:\\dev\\full";
@@ -62,20 +63,6 @@ testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& expected) {
 }
 
 // ---- The file system, seen from outside the plug-in ----------------------------
-
-// Names of the ordinary files directly inside the folder, sorted.
-Names FilesIn(const std::string& folder) {
-    Names names;
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(entry.cFileName);
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The plug-in shares its file for reading and writing only, so while it holds the
 // file open, the file cannot be renamed. The interim name is short: narrow calls

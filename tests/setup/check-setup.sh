@@ -25,17 +25,8 @@ fail() {
 }
 work="$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-setup.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-KELVANE_BUILD_DIR="$build" KELVANE_DIST_DIR="$work/dist" "$root/scripts/package.sh" >"$work/package.log" 2>&1 || {
-  cat "$work/package.log" >&2
-  fail "scripts/package.sh failed"
-}
-source "$build/shared-names.sh"
-source "$build/package/package-info.sh"
-source "$build/package/setup-info.sh"
-source "$root/scripts/lib/companion-setup.sh"
-source "$root/scripts/wine-session.sh"
 source "$root/tests/setup/fixtures.sh"
-setup="$work/dist/$KELVANE_SETUP_NAME.exe"
+setup_prepare "$work"
 
 # What the setup holds, as 7-Zip unpacks it: the tested files, byte for byte, unsigned.
 mkdir "$work/unpacked"
@@ -48,7 +39,7 @@ done
 echo "setup: holds both modules, $KELVANE_CHECK_FILE and INSTALL.txt as built, and no signature"
 
 unset DISPLAY
-wine_session_start "$build/setup-wineprefix"
+wine_session_start "$WINEPREFIX"
 trap 'wine_session_stop; rm -rf "$work"' EXIT
 setup_paths
 setup_clean
@@ -113,24 +104,26 @@ run_setup /MODULE=PH5 >/dev/null
 snapshot "$work/before"
 
 # Nothing changes while the host runs, or when an option is wrong.
-host_process="$host_later/$KELVANE_HOST_PROCESS"
-cp "$build/tests/setup/kelvane4_waiting_process.exe" "$host_process"
-stop="$work/stop"
-setup_wine "$host_process" "$(wine_windows_path "$stop")" >/dev/null 2>&1 &
-waiting=$!
-for ((tenths = 0; tenths < 300; tenths++)); do
-  [ -e "$stop.running" ] && break
-  sleep 0.1
-done
-[ -e "$stop.running" ] || fail "$KELVANE_HOST_PROCESS did not start"
+setup_host_start "$work"
 expect_setup 2
-touch "$stop"
-wait "$waiting" || fail "$KELVANE_HOST_PROCESS ended with an error"
-rm "$host_process"
+setup_host_stop
 expect_setup 4 "/MODULE=PH5"
 expect_setup 4 '"/APPDIR=Kelvane 4"'
 snapshot "$work/stopped"
 same_snapshot "$work/before" "$work/stopped" "a setup that stopped changed files or keys"
+
+# A copy that cannot be removed (here: an immutable file, in the later host's own
+# Plug-ins folder) stops the setup with 5 before it copies anything.
+stuck="$host_later/$KELVANE_HOST_PLUGINS_FOLDER/$KELVANE_LATER_MODULE.8be"
+cp "$build/modules/$KELVANE_LATER_MODULE.8be" "$stuck"
+if chattr +i "$stuck" 2>/dev/null; then
+  expect_setup 5
+  [ -e "$stuck" ] && [ ! -e "$tools" ] && [ ! -e "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER" ] ||
+    fail "the setup that could not remove $stuck went on"
+  chattr -i "$stuck"
+else
+  echo "setup: not checked here: a copy that cannot be removed (this file system has no immutable files)"
+fi
 
 # A silent install with the defaults: the later module in the shared folder, the
 # application from App Paths.
@@ -212,8 +205,15 @@ expect_setup 0
 echo "setup: moved and upgraded, one copy: $(module_copies)"
 
 # The uninstaller, run as Windows runs it for a silent uninstall that waits (from a
-# copy, with _?= naming its folder), so that its exit code arrives.
+# copy, with _?= naming its folder), so that its exit code arrives. While the host
+# runs it stops with 2 and removes nothing.
 cp "$tools/Uninstall.exe" "$work/uninstall.exe"
+setup_host_start "$work"
+status="$(run_typed "$work/uninstall.exe" /S "_?=$tools_windows")"
+setup_host_stop
+[ "$status" = 2 ] || fail "the uninstaller ended with $status while the host ran, not 2"
+[ -n "$(module_copies)" ] && [ -e "$tools/Uninstall.exe" ] || fail "the uninstaller stopped by the host removed files"
+echo "setup: the uninstaller while $KELVANE_HOST_PROCESS runs -> 2, nothing removed"
 (cd "$drive_c" && find "./users/$setup_user" -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/user.before"
 status="$(run_typed "$work/uninstall.exe" /S "_?=$tools_windows")"
 [ "$status" = 0 ] || fail "the uninstaller ended with $status: $(cat "$work/typed.out")"

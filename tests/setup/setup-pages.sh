@@ -20,22 +20,16 @@ fail() {
 }
 work="$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-pages.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-KELVANE_BUILD_DIR="$build" KELVANE_DIST_DIR="$work/dist" "$root/scripts/package.sh" >"$work/package.log" 2>&1 || {
-  cat "$work/package.log" >&2
-  fail "scripts/package.sh failed"
-}
-source "$build/shared-names.sh"
-source "$build/package/setup-info.sh"
-source "$root/scripts/lib/companion-setup.sh"
-source "$root/scripts/wine-session.sh"
 source "$root/tests/setup/fixtures.sh"
+setup_prepare "$work"
 shots="$build/screenshots"
 mkdir -p "$shots"
 
-wine_session_start "$build/setup-wineprefix"
+wine_session_start "$WINEPREFIX"
 # The programs started in the background, ended if the pages stop early.
-started=()
-trap 'kill "${started[@]}" 2>/dev/null || true; wine_session_stop; rm -rf "$work"' EXIT
+setup_pid=""
+host_pid=""
+trap 'kill $setup_pid $host_pid 2>/dev/null || true; wine_session_stop; rm -rf "$work"' EXIT
 # With no window manager on the display Wine draws the frames itself.
 setup_reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f
 setup_paths
@@ -66,10 +60,17 @@ shot() {
 key() {
   xdotool key --delay 100 "$@"
 }
+wait_for() {
+  local tenths
+  for ((tenths = 0; tenths < 300; tenths++)); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
-setup_wine "$work/dist/$KELVANE_SETUP_NAME.exe" >"$work/setup.out" 2>&1 &
+setup_wine "$setup" >"$work/setup.out" 2>&1 &
 setup_pid=$!
-started+=("$setup_pid")
 shot setup-1-welcome
 key Return
 shot setup-2-plugin-folder
@@ -79,35 +80,20 @@ shot setup-3-application-folder
 xdotool type --delay 30 'C:\Kelvane 4 later'
 key Return
 shot setup-4-no-companion-warning
-host_process="$host_later/$KELVANE_HOST_PROCESS"
-stop="$work/stop"
-cp "$build/tests/setup/kelvane4_waiting_process.exe" "$host_process"
-setup_wine "$host_process" "$(wine_windows_path "$stop")" >/dev/null 2>&1 &
-waiting=$!
-started+=("$waiting")
-wait_for() {
-  local tenths
-  for ((tenths = 0; tenths < 300; tenths++)); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_for '[ -e "$stop.running" ]' || fail "$KELVANE_HOST_PROCESS did not start"
+setup_host_start "$work"
 key Return
 shot setup-5-host-running
-touch "$stop"
-wait "$waiting"
-started=("$setup_pid")
-rm "$host_process"
+setup_host_stop
 # Retry: the host is gone, the files are copied.
 key Return
 shot setup-6-installed
 key Return
 shot setup-7-finish
 key Return
-wait "$setup_pid" || fail "the setup ended with $?: $(cat "$work/setup.out")"
-started=()
+status=0
+wait "$setup_pid" || status=$?
+setup_pid=""
+[ "$status" = 0 ] || fail "the setup ended with $status: $(cat "$work/setup.out")"
 [ -f "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER/$KELVANE_LATER_MODULE.8be" ] || fail "no module after the setup"
 [ ! -e "$host_earlier_plugins/$KELVANE_EARLIER_MODULE.8be" ] || fail "the copy by hand stayed"
 

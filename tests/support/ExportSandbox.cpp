@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kTmpVariable = "TMP";
 }  // namespace
 
-bool ExportSandbox::Activate() {
+bool ExportSandbox::Activate(const std::string& profileNameEnding) {
     if (active_ || !RunsUnderWine()) return false;
     char previous[MAX_PATH] = {};
     const DWORD length = GetEnvironmentVariableA(kTmpVariable, previous, MAX_PATH);
@@ -21,7 +21,7 @@ bool ExportSandbox::Activate() {
 
     char temp[MAX_PATH] = {};
     const DWORD tempLength = GetTempPathA(MAX_PATH, temp);
-    if (std::string(temp, tempLength) != TempRoot() + "\\" || !profile_.Activate()) return false;
+    if (std::string(temp, tempLength) != TempRoot() + "\\" || !profile_.Activate(profileNameEnding)) return false;
     appFolder_ = profile_.Folder() + "Program Files\\Kelvane 4 app";
     InstallStandIn(appFolder_);
     RestoreSettings();

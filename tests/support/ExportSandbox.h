@@ -26,7 +26,8 @@ public:
 
     // Switches TMP and the profile folder, installs the stand-in and writes settings
     // that name its folder. False outside Wine or when the switch did not take.
-    bool Activate();
+    // profileNameEnding ends the profile folder's name (see TestProfile::Activate).
+    bool Activate(const std::string& profileNameEnding = std::string());
 
     // Where TMP points; no trailing backslash.
     const std::string& TempRoot() const { return tempRoot_.Path(); }

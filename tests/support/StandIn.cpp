@@ -9,6 +9,9 @@
 #include <stdexcept>
 
 #include "common/SharedNames.h"
+#include "exchange/PathUtils.h"
+#include "exchange/SystemText.h"
+#include "support/AnsiText.h"
 
 namespace test {
 
@@ -16,8 +19,10 @@ namespace {
 
 constexpr DWORD kPatience = 30000;  // ms a stand-in may take to start, record and end
 
+// By character: a folder whose name ends in a double-byte character with a
+// backslash for its second byte still needs a separator.
 std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder + (folder.empty() || folder.back() == '\\' ? "" : "\\") + name;
+    return JoinPath(folder, name, SystemLeadBytes());
 }
 
 std::string LogPath(const std::string& folder) { return InFolder(folder, "received.log"); }
@@ -36,7 +41,7 @@ std::string ImagePath(DWORD processId) {
 }  // namespace
 
 void InstallStandIn(const std::string& folder) {
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(WideFromAnsi(folder));
     const std::string target = InFolder(folder, names::kCompanionFile);
     if (!CopyFileA(KELVANE_STANDIN_EXE, target.c_str(), FALSE)) {
         throw std::runtime_error("cannot install the stand-in at " + target);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "support/TestProfile.h"
+#include "support/UnixPath.h"
 
 namespace test {
 namespace {
@@ -59,22 +60,6 @@ bool HostIsLinux() {
     const char* release = nullptr;
     query(&system, &release);
     return system != nullptr && std::strcmp(system, "Linux") == 0;
-}
-
-// The Linux path of a Windows path, through Wine's own mapping; empty when none.
-std::string UnixPathOf(const std::string& path) {
-    using UnixFileName = char*(CDECL*)(const wchar_t*);
-    const auto convert = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (convert == nullptr) return std::string();
-    const int wide = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring text(static_cast<size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &text[0], wide);
-    char* unixPath = convert(text.c_str());
-    if (unixPath == nullptr) return std::string();
-    std::string result(unixPath);
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return result;
 }
 
 // Sets or clears the immutable mark of a Linux folder; 0 or the negative errno.

@@ -1,11 +1,14 @@
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include <windows.h>
+
+#include "support/AnsiText.h"
 
 namespace test {
 namespace {
@@ -34,12 +37,19 @@ void RemoveTree(const std::wstring& path) {
 
 }  // namespace
 
-void RemoveTree(const std::string& path) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length > 0 ? length : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], length);
-    wide.resize(wide.size() - 1);
-    RemoveTree(wide);
+void RemoveTree(const std::string& path) { RemoveTree(WideFromAnsi(path)); }
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(entry.cFileName);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TempFolder::TempFolder(const std::string& prefix) {

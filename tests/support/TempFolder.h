@@ -29,6 +29,9 @@ private:
 // more included.
 void RemoveTree(const std::string& path);
 
+// Names of the ordinary files directly inside the folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
+
 // The whole file, or nothing when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -22,7 +22,9 @@ public:
     TestProfile& operator=(const TestProfile&) = delete;
 
     // True when the profile folder is switched and the system reports the new one.
-    bool Activate();
+    // nameEnding, text in the ANSI code page, ends the user name and so the folder's
+    // name (a character whose trail byte is a backslash, say); the name stays unique.
+    bool Activate(const std::string& nameEnding = std::string());
 
     // The profile folder, with a trailing backslash.
     const std::string& Folder() const { return folder_; }

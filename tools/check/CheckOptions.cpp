@@ -90,41 +90,82 @@ std::string HelpText(const char* program) {
     const std::string companion = names::kCompanionFile;
     const std::string settings = std::string("%USERPROFILE%\\") + names::kSettingsFolder + "\\" + names::kSettingsFile;
     return "Usage:\n"
-           "  " + p + "                      check what an export needs, step by step\n"
-           "  " + p + " --quiet              print only the line of the step that fails\n"
-           "  " + p + " --image WIDTHxHEIGHT --bits 8|16|32\n"
+           "  " +
+           p +
+           "                      check what an export needs, step by step\n"
+           "  " +
+           p +
+           " --quiet              print only the line of the step that fails\n"
+           "  " +
+           p +
+           " --image WIDTHxHEIGHT --bits 8|16|32\n"
            "                                        also check that an image of that size fits\n"
-           "  " + p + " --write-settings FOLDER [--force]\n"
-           "                                        write " + settings + "\n"
-           "                                        naming FOLDER as the folder of " + companion + "\n"
-           "  " + p + " --help               this text\n"
+           "  " +
+           p +
+           " --write-settings FOLDER [--force]\n"
+           "                                        write " +
+           settings +
+           "\n"
+           "                                        naming FOLDER as the folder of " +
+           companion +
+           "\n"
+           "  " +
+           p +
+           " --help               this text\n"
            "\n"
            "The check walks the steps of an export in the order the plug-in takes them,\n"
            "prints one line per step and stops at the first that fails, saying what to do:\n"
-           "  1 the temporary folder, the exchange folder %TEMP%\\" + names::kExchangeFolder + " and the free space\n"
+           "  1 the temporary folder, the exchange folder %TEMP%\\" +
+           names::kExchangeFolder +
+           " and the free space\n"
            "  2 your profile folder\n"
-           "  3 the settings file " + settings + "\n"
-           "  4 the folder named in it, " + companion + " there and the command line\n"
+           "  3 the settings file " +
+           settings +
+           "\n"
+           "  4 the folder named in it, " +
+           companion +
+           " there and the command line\n"
            "  5 the copies of the plug-in installed for Adobe Photoshop\n"
            "It changes nothing. Characters outside plain ASCII are shown as <U+XXXX>.\n"
            "\n"
            "Exit codes of the check:\n"
-           "  " + std::to_string(kExitLaunchReached) + "  an export reaches the start of " + companion + "\n"
-           "  " + std::to_string(kExitTemporaryFolder) + "  step 1 fails: temporary folder, exchange folder or free space\n"
-           "  " + std::to_string(kExitProfileFolder) + "  step 2 fails: no profile folder\n"
-           "  " + std::to_string(kExitSettingsFile) + "  step 3 fails: the settings file\n"
-           "  " + std::to_string(kExitApplication) + "  step 4 fails: the folder, " + companion + " or the command line\n"
-           "  " + std::to_string(kExitCopiesNeedCare) + "  an export reaches the start of " + companion +
+           "  " +
+           std::to_string(kExitLaunchReached) + "  an export reaches the start of " + companion +
+           "\n"
+           "  " +
+           std::to_string(kExitTemporaryFolder) +
+           "  step 1 fails: temporary folder, exchange folder or free space\n"
+           "  " +
+           std::to_string(kExitProfileFolder) +
+           "  step 2 fails: no profile folder\n"
+           "  " +
+           std::to_string(kExitSettingsFile) +
+           "  step 3 fails: the settings file\n"
+           "  " +
+           std::to_string(kExitApplication) + "  step 4 fails: the folder, " + companion +
+           " or the command line\n"
+           "  " +
+           std::to_string(kExitCopiesNeedCare) + "  an export reaches the start of " + companion +
            " (as with 0), but\n"
            "     step 5 names a problem with the installed copies of the plug-in\n"
-           "  " + std::to_string(kExitUsage) + "  the command line was not understood\n"
+           "  " +
+           std::to_string(kExitUsage) +
+           "  the command line was not understood\n"
            "Exit codes of --write-settings:\n"
-           "  " + std::to_string(kExitSettingsWritten) + "  the settings file names FOLDER (written now, or already so)\n"
-           "  " + std::to_string(kExitNoCompanion) + " FOLDER holds no " + companion + "; nothing written (--force writes anyway)\n"
-           "  " + std::to_string(kExitWriteFailed) + " the settings file, its folder or the backup " + names::kSettingsFile +
+           "  " +
+           std::to_string(kExitSettingsWritten) +
+           "  the settings file names FOLDER (written now, or already so)\n"
+           "  " +
+           std::to_string(kExitNoCompanion) + " FOLDER holds no " + companion +
+           "; nothing written (--force writes anyway)\n"
+           "  " +
+           std::to_string(kExitWriteFailed) + " the settings file, its folder or the backup " + names::kSettingsFile +
            ".bak could not be written\n"
-           "  " + std::to_string(kExitFolderUnusable) + " FOLDER is not a full path that the plug-in can use; nothing written\n"
-           "  " + std::to_string(kExitUsage) + "  the command line was not understood\n";
+           "  " +
+           std::to_string(kExitFolderUnusable) +
+           " FOLDER is not a full path that the plug-in can use; nothing written\n"
+           "  " +
+           std::to_string(kExitUsage) + "  the command line was not understood\n";
 }
 
 }  // namespace check

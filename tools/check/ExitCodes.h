@@ -11,14 +11,14 @@ constexpr int kExitLaunchReached = 0;
 constexpr int kExitTemporaryFolder = 1;  // temporary or exchange folder, or the free space
 constexpr int kExitProfileFolder = 2;
 constexpr int kExitSettingsFile = 3;
-constexpr int kExitApplication = 4;      // the value, its folder, the companion, the command line
-constexpr int kExitCopiesNeedCare = 5;   // steps 1-4 pass; the installed plug-in copies do not
-constexpr int kExitUsage = 9;            // the command line was not understood
+constexpr int kExitApplication = 4;     // the value, its folder, the companion, the command line
+constexpr int kExitCopiesNeedCare = 5;  // steps 1-4 pass; the installed plug-in copies do not
+constexpr int kExitUsage = 9;           // the command line was not understood
 
 // --write-settings FOLDER [--force]
-constexpr int kExitSettingsWritten = 0;    // the settings file names FOLDER (written, or already so)
-constexpr int kExitNoCompanion = 10;       // FOLDER holds no companion and --force was not given
-constexpr int kExitWriteFailed = 11;       // the file, its folder or the backup could not be written
-constexpr int kExitFolderUnusable = 12;    // FOLDER is no full path the plug-in can use
+constexpr int kExitSettingsWritten = 0;  // the settings file names FOLDER (written, or already so)
+constexpr int kExitNoCompanion = 10;     // FOLDER holds no companion and --force was not given
+constexpr int kExitWriteFailed = 11;     // the file, its folder or the backup could not be written
+constexpr int kExitFolderUnusable = 12;  // FOLDER is no full path the plug-in can use
 
 }  // namespace check

@@ -4,14 +4,16 @@
 
 #include <cstdio>
 
+#include "ConsoleText.h"
 #include "ExitCodes.h"
 #include "SettingsText.h"
-#include "SystemText.h"
 #include "common/SharedNames.h"
 #include "exchange/AbsolutePath.h"
 #include "exchange/AppLocation.h"
+#include "exchange/ApplicationPathValue.h"
 #include "exchange/FileAccess.h"
 #include "exchange/PathUtils.h"
+#include "exchange/SystemText.h"
 
 namespace check {
 
@@ -36,8 +38,8 @@ bool IsFolder(const std::string& path) {
 // every moment: the old one or the new one.
 bool ReplaceFile(const std::string& path, const std::string& bytes) {
     const std::string fresh = path + kNewSuffix;
-    const HANDLE file = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
+    const HANDLE file =
+        CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const bool complete = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -60,11 +62,14 @@ bool NamesFolder(const std::string& settingsPath, const std::string& folder) {
 }  // namespace
 
 int WriteSettings(const std::string& folder, bool force) {
-    if (!IsAbsolutePath(folder)) {
+    const LeadBytes lead = SystemLeadBytes();
+    // The folder the plug-in will take from the value written.
+    const std::string wanted = ApplicationFolderFromValue(folder, lead);
+    if (!IsAbsolutePath(wanted, lead)) {
         Say(Shown(folder) + " is not a full path beginning with a drive letter or \\\\server\\share; nothing written.");
         return kExitFolderUnusable;
     }
-    if (!force && !IsFile(JoinPath(folder, names::kCompanionFile))) {
+    if (!force && !IsFile(JoinPath(wanted, names::kCompanionFile, lead))) {
         Say(Shown(folder) + " holds no " + names::kCompanionFile +
             "; nothing written. Install the application there first, or add --force to write the settings anyway.");
         return kExitNoCompanion;
@@ -75,8 +80,6 @@ int WriteSettings(const std::string& folder, bool force) {
         return kExitWriteFailed;
     }
     const std::string path = SettingsFilePath(profile);
-    // The folder the plug-in will take from the value written.
-    const std::string wanted = EnsureTrailingSeparator(folder);
     const bool exists = PathExists(path.c_str());
     if (exists && NamesFolder(path, wanted)) {
         Say("The settings file " + Shown(path) + " already names " + Shown(folder) + "; nothing written.");
@@ -90,7 +93,7 @@ int WriteSettings(const std::string& folder, bool force) {
         }
         Say("Kept the earlier settings file as " + Shown(backup) + ".");
     }
-    const std::string settingsFolder = JoinPath(profile, names::kSettingsFolder);
+    const std::string settingsFolder = JoinPath(profile, names::kSettingsFolder, lead);
     if (!IsFolder(settingsFolder) && !CreateDirectoryA(settingsFolder.c_str(), nullptr)) {
         Say("Cannot create the folder " + Shown(settingsFolder) + ".");
         return kExitWriteFailed;

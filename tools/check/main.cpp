@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "CheckOptions.h"
+#include "ConsoleText.h"
 #include "ExitCodes.h"
 #include "RunCheck.h"
-#include "SystemText.h"
 #include "WriteSettings.h"
 #include "common/SharedNames.h"
 
@@ -21,9 +21,10 @@ int main() {
         if (!arguments[i].spellable) {
             // Only a folder can hold such characters; the plug-in could never use it.
             const bool isFolder = i > 0 && texts[i - 1] == "--write-settings";
-            std::printf("%s: argument %u has characters that the system's code page cannot spell; the plug-in "
-                        "reads only that code page.\n",
-                        names::kCheckFile, static_cast<unsigned>(i + 1));
+            std::printf(
+                "%s: argument %u has characters that the system's code page cannot spell; the plug-in "
+                "reads only that code page.\n",
+                names::kCheckFile, static_cast<unsigned>(i + 1));
             return isFolder ? kExitFolderUnusable : kExitUsage;
         }
         texts.push_back(arguments[i].text);

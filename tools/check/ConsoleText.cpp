@@ -1,9 +1,10 @@
-#include "SystemText.h"
+#include "ConsoleText.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include "AsciiForm.h"
+#include "exchange/SystemText.h"
 
 namespace check {
 
@@ -17,18 +18,14 @@ std::u16string FromAnsi(const std::string& text) {
     return std::u16string(wide.begin(), wide.end());
 }
 
-Argument ToAnsi(const wchar_t* wide) {
+Argument ToAnsi(const std::wstring& wide) {
     Argument argument;
-    BOOL usedDefault = FALSE;
-    const int count = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0, nullptr, &usedDefault);
-    if (count <= 0 || usedDefault) {
-        argument.spellable = false;
-        return argument;
-    }
-    std::string text(static_cast<size_t>(count), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, &text[0], count, nullptr, &usedDefault);
-    text.resize(static_cast<size_t>(count - 1));
-    argument.text = text;
+    const std::u16string units(wide.begin(), wide.end());
+    // No code page takes more than three bytes for one UTF-16 code unit.
+    std::string text(units.size() * 3, '\0');
+    size_t length = 0;
+    argument.spellable = UnicodeToAnsi(units.data(), units.size(), &text[0], text.size(), length);
+    if (argument.spellable) argument.text = text.substr(0, length);
     return argument;
 }
 

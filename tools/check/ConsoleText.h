@@ -11,8 +11,8 @@ namespace check {
 std::string Shown(const std::string& ansiText);
 
 struct Argument {
-    std::string text;        // in the ANSI code page
-    bool spellable = true;   // false: the code page has no exact form for it (text is empty)
+    std::string text;       // in the ANSI code page
+    bool spellable = true;  // false: the code page has no exact form for it (text is empty)
 };
 
 // The program's arguments after its name, from the UTF-16 command line, converted

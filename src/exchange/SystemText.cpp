@@ -1,0 +1,47 @@
+#include "exchange/SystemText.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+LeadBytes SystemLeadBytes() {
+    LeadBytes lead;
+    CPINFO info = {};
+    if (!GetCPInfo(CP_ACP, &info)) return lead;
+    // Pairs of first and last lead byte, ended by a pair of zeros.
+    for (size_t i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2) {
+        lead.AddRange(info.LeadByte[i], info.LeadByte[i + 1]);
+    }
+    return lead;
+}
+
+bool UnicodeToAnsi(const char16_t* units, size_t count, char* text, size_t capacity, size_t& length) {
+    length = 0;
+    if (count == 0) return true;
+    static_assert(sizeof(char16_t) == sizeof(WCHAR), "UTF-16 code units are WCHARs");
+    const auto* wide = reinterpret_cast<const WCHAR*>(units);
+    // The UTF-8 code page takes neither the flag nor the question; it spells everything.
+    const bool utf8 = GetACP() == CP_UTF8;
+    BOOL usedDefault = FALSE;
+    const int written = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(count),
+                                            text, static_cast<int>(capacity), nullptr, utf8 ? nullptr : &usedDefault);
+    if (written <= 0 || usedDefault) return false;
+    length = static_cast<size_t>(written);
+    return true;
+}
+
+bool StoredTextToAnsi(const char* bytes, size_t length, TextEncoding encoding, char* text, size_t capacity,
+                      size_t& textLength) {
+    textLength = 0;
+    if (encoding == TextEncoding::kAnsi) {
+        if (length > capacity) return false;
+        std::memcpy(text, bytes, length);
+        textLength = length;
+        return true;
+    }
+    if (length > kMaxStoredTextLength) return false;
+    char16_t units[kMaxStoredTextLength];
+    size_t count = 0;
+    return DecodeToUtf16(bytes, length, encoding, units, kMaxStoredTextLength, count) &&
+           UnicodeToAnsi(units, count, text, capacity, textLength);
+}

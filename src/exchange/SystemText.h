@@ -1,0 +1,26 @@
+// The system's ANSI code page, which all of the plug-in's text uses: its lead bytes,
+// and the conversion of a stored text file into it.
+#pragma once
+
+#include <cstddef>
+
+#include "exchange/LeadBytes.h"
+#include "exchange/TextEncoding.h"
+
+// The lead bytes of the system's ANSI code page; none for a single-byte one.
+LeadBytes SystemLeadBytes();
+
+// UTF-16 code units as ANSI text, at most capacity bytes. False when a character
+// has no exact form in the code page: nothing is replaced by a look-alike or a
+// default character, so a folder the code page cannot spell is never turned into
+// another one.
+bool UnicodeToAnsi(const char16_t* units, size_t count, char* text, size_t capacity, size_t& length);
+
+// Longest stored text that StoredTextToAnsi converts; it needs no allocation.
+constexpr size_t kMaxStoredTextLength = 1024;
+
+// The bytes of a file stored in the given encoding as ANSI text, at most capacity
+// bytes: ANSI as it is, the Unicode forms decoded and converted as above, up to
+// kMaxStoredTextLength bytes. The text is never longer than the stored bytes.
+bool StoredTextToAnsi(const char* bytes, size_t length, TextEncoding encoding, char* text, size_t capacity,
+                      size_t& textLength);

@@ -1,0 +1,107 @@
+#include "CopiesStep.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/SharedNames.h"
+
+namespace check {
+
+namespace {
+
+constexpr uint16_t kMachineX64 = 0x8664;
+constexpr uint16_t kMachineX86 = 0x014C;
+constexpr uint16_t kMachineArm64 = 0xAA64;
+
+uint32_t Little(const std::string& bytes, size_t at, size_t size) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < size; ++i) value |= uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+    return value;
+}
+
+std::string Describe(const FoundCopy& copy) {
+    return copy.path + " (" + (copy.version.empty() ? "no version" : copy.version) + ", " + MachineName(copy.machine) +
+           ")";
+}
+
+std::string DescribeAll(const CopiesFacts& facts, const std::vector<size_t>& indices) {
+    std::string list;
+    for (const size_t i : indices) list += (list.empty() ? "" : ", ") + Describe(facts.copies[i]);
+    return list;
+}
+
+// An installation's copies: its own and the shared folder's, each once.
+std::vector<size_t> Loaded(const CopiesFacts& facts, const std::vector<size_t>& own) {
+    std::vector<size_t> all = own;
+    all.insert(all.end(), facts.shared.begin(), facts.shared.end());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+}  // namespace
+
+uint16_t MachineOf(const std::string& head) {
+    // "MZ", the offset of "PE\0\0" at 0x3C, the machine right after that signature.
+    if (head.size() < 0x40 || head.compare(0, 2, "MZ") != 0) return 0;
+    const size_t pe = Little(head, 0x3C, 4);
+    if (pe > head.size() || head.size() - pe < 6 || head.compare(pe, 4, std::string("PE\0\0", 4)) != 0) return 0;
+    return static_cast<uint16_t>(Little(head, pe + 4, 2));
+}
+
+std::string MachineName(uint16_t machine) {
+    switch (machine) {
+        case kMachineX64: return "64-bit (x64)";
+        case kMachineX86: return "32-bit (x86)";
+        case kMachineArm64: return "ARM64";
+        default: {
+            char text[32];
+            std::snprintf(text, sizeof text, "machine 0x%04X", machine);
+            return text;
+        }
+    }
+}
+
+std::string AboutVersion(const std::string& aboutText) {
+    const std::string name = names::kAboutName;
+    if (aboutText.compare(0, name.size(), name) != 0) return std::string();
+    const std::string first = aboutText.substr(0, aboutText.find('\n'));
+    const size_t space = first.rfind(' ');
+    return space == std::string::npos || space < name.size() ? std::string() : first.substr(space + 1);
+}
+
+StepResult JudgeCopies(const CopiesFacts& f) {
+    for (const FoundCopy& copy : f.copies) {
+        if (copy.machine != kMachineX64) {
+            return Failed(
+                0, copy.path + " is " + MachineName(copy.machine) + ", which a 64-bit Adobe Photoshop does not load.",
+                "delete that copy; install the 64-bit module of this package.");
+        }
+    }
+    const std::string keep =
+        "keep the one module for your generation of Adobe Photoshop and delete the others: "
+        "every copy adds the same menu entry.";
+    for (const Installation& installation : f.installations) {
+        const std::vector<size_t> loaded = Loaded(f, installation.copies);
+        if (loaded.size() > 1) {
+            return Failed(0,
+                          "Adobe Photoshop " + installation.name + " loads " + std::to_string(loaded.size()) +
+                              " copies: " + DescribeAll(f, loaded) + ".",
+                          keep);
+        }
+    }
+    if (f.installations.empty() && f.shared.size() > 1) {
+        return Failed(
+            0,
+            f.sharedFolder + " holds " + std::to_string(f.shared.size()) + " copies: " + DescribeAll(f, f.shared) + ".",
+            keep);
+    }
+    const std::string where = f.sharedFolder + " and the plug-in folders of " + std::to_string(f.installations.size()) +
+                              " registered installation" + (f.installations.size() == 1 ? "" : "s");
+    if (f.copies.empty()) return Passed("no copy in " + where + ".");
+    std::vector<size_t> all(f.copies.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return Passed(DescribeAll(f, all) + " in " + where + "; no installation loads two.");
+}
+
+}  // namespace check

@@ -1,0 +1,46 @@
+// Step 5: the copies of the plug-in that the host's installations load: those in
+// the host's shared plug-in folder and in the plug-in folders each installation
+// registers. Two copies for one installation, or a copy that is not 64-bit, is a
+// problem; an export works either way.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "StepReport.h"
+
+namespace check {
+
+struct FoundCopy {
+    std::string path;      // shown form
+    std::string version;   // from its About text, for example "v1.71"
+    uint16_t machine = 0;  // from its file header; 0 when unreadable
+};
+
+struct Installation {
+    std::string name;            // the registry key below the host's key
+    std::vector<size_t> copies;  // indices into CopiesFacts::copies, found in its own folders
+};
+
+struct CopiesFacts {
+    std::string sharedFolder;       // shown form
+    std::vector<FoundCopy> copies;  // each file once
+    std::vector<size_t> shared;     // found in the shared folder
+    std::vector<Installation> installations;
+};
+
+// The machine type in a Windows program's file header (IMAGE_FILE_HEADER.Machine),
+// from the file's first bytes; 0 when they are no such header.
+uint16_t MachineOf(const std::string& head);
+
+// "64-bit (x64)", "32-bit (x86)", "ARM64", or the number in hex.
+std::string MachineName(uint16_t machine);
+
+// The version in a module's About text ("<about name> (64-Bit) v1.71\n..."): the last
+// word of its first line; empty when the text is not one of ours.
+std::string AboutVersion(const std::string& aboutText);
+
+StepResult JudgeCopies(const CopiesFacts& facts);
+
+}  // namespace check

@@ -1,0 +1,112 @@
+#include "SettingsFileStep.h"
+
+#include "MeantLine.h"
+#include "common/ResultCode.h"
+#include "common/SharedNames.h"
+#include "exchange/SettingsFile.h"
+
+namespace check {
+
+namespace {
+
+std::string WithoutSeparators(const std::string& name) {
+    std::string kept;
+    for (const char c : name) {
+        if (c != ' ' && c != '-' && c != '_' && c != '.') kept += c;
+    }
+    return kept;
+}
+
+std::string NearMissAdvice(const NearMiss& miss) {
+    const std::string file = names::kSettingsFile;
+    const std::string folder = names::kSettingsFolder;
+    switch (miss.kind) {
+        case NearMissKind::kTextExtension:
+            return "rename " + miss.path + " to " + file +
+                   " (in File Explorer, View > Show > File name extensions shows the whole name).";
+        case NearMissKind::kInProfileFolder:
+            return "move " + miss.path + " into the folder " + folder + " in your profile folder.";
+        case NearMissKind::kOtherFolderName:
+            return "rename the folder that holds " + miss.path + " to \"" + folder + "\".";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string DescribeLineEnds(const std::string& bytes) {
+    size_t crLf = 0;
+    size_t lf = 0;
+    size_t cr = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            (i > 0 && bytes[i - 1] == '\r' ? crLf : lf) += 1;
+        } else if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) {
+            ++cr;
+        }
+    }
+    std::string ends;
+    if (crLf + lf + cr == 0) return "no line end";
+    if (cr > 0 && crLf + lf == 0) {
+        ends = "CR line ends";
+    } else if (crLf > 0 && lf == 0) {
+        ends = "CR LF line ends";
+    } else if (lf > 0 && crLf == 0) {
+        ends = "LF line ends";
+    } else {
+        ends = "mixed CR LF and LF line ends";
+    }
+    if (bytes.back() != '\n' && bytes.back() != '\r') ends += ", the last line without one";
+    return ends;
+}
+
+bool LooksLikeSettingsFolder(const std::string& name) {
+    const std::string wanted = names::kSettingsFolder;
+    if (name.size() == wanted.size() && NameDistance(name, wanted) == 0) return false;  // the folder itself
+    return NameDistance(WithoutSeparators(name), WithoutSeparators(wanted)) == 0 || NameDistance(name, wanted) <= 2;
+}
+
+StepResult JudgeSettingsFile(const SettingsFacts& f, const LeadBytes& lead,
+                             const std::function<std::string(const std::string&)>& shown) {
+    const int16_t code = rc::kLaunchErr;
+    if (!f.exists) {
+        if (!f.nearMisses.empty()) {
+            const NearMiss& miss = f.nearMisses.front();
+            return Failed(code, f.path + " does not exist, but " + miss.path + " does.", NearMissAdvice(miss));
+        }
+        return Failed(code, f.path + " does not exist.",
+                      std::string("run ") + names::kCheckFile + " --write-settings \"<the folder that holds " +
+                          names::kCompanionFile + ">\", or write the file as INSTALL.txt says.");
+    }
+    if (f.isFolder) {
+        return Failed(code, f.path + " is a folder, not a file.",
+                      "remove that folder and write the file in its place.");
+    }
+    const std::string sized = f.path + ", " + std::to_string(f.size) + (f.size == 1 ? " byte" : " bytes");
+    if (f.size == 0) return Failed(code, sized + ": the file is empty.", "write the two lines as INSTALL.txt says.");
+    if (f.size > SettingsFile::kMaxLength) {
+        return Failed(code,
+                      sized + ": the plug-in reads files of at most " + std::to_string(SettingsFile::kMaxLength) +
+                          " bytes and ignores a longer one whole.",
+                      "remove comments, blank lines or other sections until the file has at most " +
+                          std::to_string(SettingsFile::kMaxLength) + " bytes.");
+    }
+    const std::string described = sized + " of at most " + std::to_string(SettingsFile::kMaxLength) + ", " +
+                                  f.encoding + ", " + DescribeLineEnds(f.lineEnds);
+    if (f.moduleReads) {
+        return Passed(described + ", [" + names::kSettingsSection + "] and " + names::kSettingsKey + "= found.");
+    }
+    if (!f.converted) {
+        return Failed(code,
+                      described +
+                          ": it holds characters that the system's code page (ANSI) cannot spell, or is "
+                          "not valid " +
+                          f.encoding + "; the plug-in uses paths in that code page only.",
+                      "install the application in a folder whose name has no such characters and name that folder, "
+                      "or save the file again in Notepad.");
+    }
+    const MeantLine meant = FindMeantLine(f.parsedText, lead, shown);
+    return Failed(code, described + ": " + meant.reason, meant.advice);
+}
+
+}  // namespace check

@@ -1,0 +1,48 @@
+// Step 3: the settings file. The verdict is the plug-in's own reading of the file;
+// the words say why it fails: the file missing (and files that look meant for it),
+// its size against the limit, and the line that looks meant.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "StepReport.h"
+#include "exchange/LeadBytes.h"
+
+namespace check {
+
+enum class NearMissKind { kTextExtension, kInProfileFolder, kOtherFolderName };
+
+struct NearMiss {
+    NearMissKind kind;
+    std::string path;  // shown form
+};
+
+struct SettingsFacts {
+    std::string path;  // shown form
+    bool exists = false;
+    bool isFolder = false;
+    std::vector<NearMiss> nearMisses;  // when it does not exist
+    uint64_t size = 0;
+    std::string encoding;      // in words, for example "ANSI"
+    std::string lineEnds;      // the text's characters as DescribeLineEnds takes them
+    bool converted = false;    // the plug-in can turn the text into its code page
+    std::string parsedText;    // the text the plug-in parses, when converted
+    bool moduleReads = false;  // the plug-in's reading gives a value
+};
+
+// The line ends of a text in words: "CR LF line ends", "LF line ends", "mixed CR LF
+// and LF line ends", "CR line ends", "no line end", and ", the last line without one"
+// when the text does not end with one.
+std::string DescribeLineEnds(const std::string& bytes);
+
+// True when another file or folder name is within a typo of the settings folder's
+// name, or equal to it without its blanks, "-" or "_".
+bool LooksLikeSettingsFolder(const std::string& name);
+
+StepResult JudgeSettingsFile(const SettingsFacts& facts, const LeadBytes& lead,
+                             const std::function<std::string(const std::string&)>& shown);
+
+}  // namespace check

@@ -1,0 +1,24 @@
+// What the check looks at on the system for each step, through the plug-in's own
+// functions wherever the export uses one. Nothing here changes the user's files:
+// probes are made under names no export uses and removed at once.
+#pragma once
+
+#include <string>
+
+#include "ApplicationStep.h"
+#include "SettingsFileStep.h"
+#include "TemporaryFolderStep.h"
+
+namespace check {
+
+// exchangeFolder receives the exchange folder's path (ANSI), empty without a
+// temporary folder.
+TemporaryFolderFacts GatherTemporaryFolder(std::string& exchangeFolder);
+
+// value and folder receive the plug-in's reading (ANSI) when it gives one.
+SettingsFacts GatherSettings(const std::string& profileFolder, std::string& value, std::string& folder);
+
+ApplicationFacts GatherApplication(const std::string& value, const std::string& folder,
+                                   const std::string& exchangeFolder);
+
+}  // namespace check
