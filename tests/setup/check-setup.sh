@@ -100,8 +100,21 @@ printf '[%s]\r\n%s=C:\\Old Kelvane\r\n' "$KELVANE_SETTINGS_SECTION" "$KELVANE_SE
 cp "$settings" "$work/settings.before"
 # Wine writes a user's shell folders into the registry when a program first asks for
 # one; a first setup, stopped by its option, lets that happen before the snapshot.
+# Wine's own background processes may still write into the registry just after
+# the start: the baseline is taken again until two in a row agree.
 run_setup /MODULE=PH5 >/dev/null
 snapshot "$work/before"
+for attempt in 1 2 3; do
+  snapshot "$work/again"
+  settled=1
+  for part in paths sums reg; do
+    diff "$work/before.$part" "$work/again.$part" >"$work/settling" || { settled=0; break; }
+  done
+  ((settled)) && break
+  echo "setup: the prefix was still changing before the setups ran; the baseline again:" >&2
+  head -n 20 "$work/settling" >&2
+  for part in paths sums reg; do mv "$work/again.$part" "$work/before.$part"; done
+done
 
 # Nothing changes while the host runs, or when an option is wrong.
 setup_host_start "$work"
