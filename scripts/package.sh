@@ -3,12 +3,15 @@
 # package dist/Kelvane4-<version>-win64.zip: both modules and the check program as
 # built, INSTALL.txt, Plugin.ini.example and SHA256SUMS. The same commit always
 # gives the same bytes: every entry has the commit's time, mode 0644 and a fixed
-# place in the zip.
+# place in the zip. Beside it the setup program Kelvane4-<version>-setup.exe
+# (package/setup/), and SHA256SUMS of both.
 #
 #   ./scripts/package.sh
 #
 # The zip goes to dist/ (or $KELVANE_DIST_DIR); $SOURCE_DATE_EPOCH, when set,
-# replaces the commit's time.
+# replaces the commit's time. With KELVANE_SIGN_PFX and KELVANE_SIGN_PASSWORD_FILE
+# (see scripts/sign-file.sh) the modules, the check program, the uninstaller and the
+# setup are signed; without them nothing is.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELVANE_BUILD_DIR:-$root/build}"
@@ -17,6 +20,7 @@ dist="${KELVANE_DIST_DIR:-$root/dist}"
 "$root/scripts/install-deps.sh"
 KELVANE_BUILD_DIR="$build" "$root/scripts/build.sh"
 source "$build/package/package-info.sh"
+source "$build/package/setup-info.sh"
 source "$build/shared-names.sh"
 epoch="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}"
 
@@ -31,6 +35,11 @@ done
 files+=("$KELVANE_CHECK_FILE")
 cp "$build/tools/$KELVANE_CHECK_FILE" "$stage/"
 files+=(Plugin.ini.example)
+signed=()
+if [ -n "${KELVANE_SIGN_PFX:-}" ]; then
+  (cd "$stage" && "$root/scripts/sign-file.sh" *.8be "$KELVANE_CHECK_FILE")
+  signed=(-DKELVANE_SIGN_COMMAND="\"$root/scripts/sign-file.sh\" \"%1\"")
+fi
 cp "$KELVANE_PACKAGE_DIR/INSTALL.txt" "$KELVANE_PACKAGE_DIR/Plugin.ini.example" "$stage/"
 (cd "$stage" && sha256sum -- "${files[@]}" >SHA256SUMS)
 files+=(SHA256SUMS)
@@ -45,5 +54,20 @@ files+=(SHA256SUMS)
 mkdir -p "$dist"
 zip="$dist/$KELVANE_PACKAGE_NAME.zip"
 mv "$stage/package.zip" "$zip"
+
+# The setup holds the same files as the zip; it keeps no file time (SetDateSave off).
+setup="$KELVANE_SETUP_NAME.exe"
+makensis -V2 -DKELVANE_NAMES="$KELVANE_SETUP_NAMES" -DKELVANE_STAGE="$stage" \
+  -DKELVANE_OUTFILE="$stage/$setup" "${signed[@]}" "$KELVANE_SETUP_SCRIPT" >"$stage/makensis.log" || {
+  cat "$stage/makensis.log" >&2
+  exit 1
+}
+if [ -n "${KELVANE_SIGN_PFX:-}" ]; then
+  "$root/scripts/sign-file.sh" "$stage/$setup"
+fi
+chmod 0644 "$stage/$setup"
+mv "$stage/$setup" "$dist/$setup"
+(cd "$dist" && sha256sum -- "$KELVANE_PACKAGE_NAME.zip" "$setup" >SHA256SUMS)
 echo "package: $zip"
 unzip -l "$zip"
+echo "setup: $dist/$setup"

@@ -13,6 +13,10 @@ status=0
 
 # Tests without windows run with no display.
 unset DISPLAY
+# The setup program, beside them in a prefix and a wineserver of its own.
+setup_log="$build/check-setup.log"
+KELVANE_BUILD_DIR="$build" "$root/tests/setup/check-setup.sh" >"$setup_log" 2>&1 &
+setup_check=$!
 wine_session_start "$build/wineprefix"
 # The prefixes of given ANSI code pages, one wineserver each, started in the
 # environment (locale and prefix) that the build generated for each.
@@ -24,8 +28,11 @@ ctest --test-dir "$build" -LE window --output-on-failure -j "$(nproc)" || status
 for environment in "${codepage_environments[@]}"; do
   (source "$environment" && wine_session_stop)
 done
-# The release package, made twice and used from where a user unpacks it.
+wait "$setup_check" || status=1
+cat "$setup_log"
+# The release package, made twice and used from where a user unpacks it, and signed.
 KELVANE_BUILD_DIR="$build" "$root/tests/package/check-package.sh" || status=1
+KELVANE_BUILD_DIR="$build" "$root/tests/package/check-signing.sh" || status=1
 wine_session_stop
 
 # Window tests on a virtual display. Their wineserver starts inside xvfb-run, so
@@ -38,6 +45,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   result=0
   ctest --test-dir "$2" -L window --output-on-failure || result=1
   wine_session_stop
+  # The pages of the setup program, in its own prefix.
+  KELVANE_BUILD_DIR="$2" "$1/tests/setup/setup-pages.sh" || result=1
   exit $result' window-tests "$root" "$build" || status=1
 
 # The pure core natively, under sanitizers, and a short run of every fuzzer.

@@ -37,13 +37,21 @@ sleep 2
 source "$build/shared-names.sh"
 source "$build/package/package-info.sh"
 
-zip_name="$(ls "$work/first")"
+zip_name="$(cd "$work/first" && ls -- *.zip)"
 [[ "$zip_name" =~ ^Kelvane4-([0-9]+\.[0-9]+\.[0-9]+)-win64\.zip$ ]] || fail "the zip is named $zip_name"
 [ "${BASH_REMATCH[1]}" = "$KELVANE_PACKAGE_VERSION" ] ||
   fail "the zip's name carries ${BASH_REMATCH[1]}, the build's version is $KELVANE_PACKAGE_VERSION"
 zip="$work/first/$zip_name"
 cmp "$zip" "$work/second/$zip_name" || fail "two runs on the same commit gave different zips"
 echo "package: two runs gave the same $(stat -c %s "$zip") bytes of $zip_name"
+# The setup beside it, as reproducible, and the sums of both.
+source "$build/package/setup-info.sh"
+setup="$work/first/$KELVANE_SETUP_NAME.exe"
+cmp "$setup" "$work/second/$KELVANE_SETUP_NAME.exe" || fail "two runs on the same commit gave different setups"
+[ "$(cd "$work/first" && ls)" = "$(printf '%s\n' "$KELVANE_SETUP_NAME.exe" "$zip_name" SHA256SUMS)" ] ||
+  fail "dist holds: $(ls "$work/first")"
+(cd "$work/first" && sha256sum --strict -c SHA256SUMS >/dev/null) || fail "dist/SHA256SUMS: $(cat "$work/first/SHA256SUMS")"
+echo "package: two runs gave the same $(stat -c %s "$setup") bytes of $KELVANE_SETUP_NAME.exe"
 
 # Exactly these files, in this order, and nothing of the tests, the simulator or the stand-in.
 entries="INSTALL.txt

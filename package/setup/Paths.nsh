@@ -1,0 +1,65 @@
+; Folder paths as the setup takes them from the command line, the pages and the
+; registry, and as it passes them on in a command line.
+
+; A path without a trailing backslash, except a drive's root ("C:\").
+; Usage: Push path; Call TrimTrailingBackslash; Pop path
+Function TrimTrailingBackslash
+  Exch $0
+  Push $1
+  StrLen $1 $0
+  ${If} $1 > 3
+    StrCpy $1 $0 1 -1
+    ${If} $1 == "\"
+      StrCpy $0 $0 -1
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; 1 for a full path (a drive letter with a backslash, or \\server\share) that holds no
+; quotation mark, which no Windows path can and which would end its argument in a
+; command line; else 0.
+; Usage: Push path; Call IsAbsoluteFolder; Pop result
+Function IsAbsoluteFolder
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $1 $0 2 1
+  StrCpy $2 $0 2
+  ${If} $1 == ":\"
+  ${OrIf} $2 == "\\"
+    StrCpy $2 0
+    ${Do}
+      StrCpy $1 $0 1 $2
+      ${If} $1 == ""
+        StrCpy $0 1
+        ${Break}
+      ${ElseIf} $1 == '"'
+        StrCpy $0 0
+        ${Break}
+      ${EndIf}
+      IntOp $2 $2 + 1
+    ${Loop}
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; The folder as one quoted argument of a command line: a trailing backslash doubled,
+; so that it does not escape the closing quotation mark ("C:\\" reads as C:\).
+; Usage: Push folder; Call QuotedArgument; Pop argument
+Function QuotedArgument
+  Exch $0
+  Push $1
+  StrCpy $1 $0 1 -1
+  ${If} $1 == "\"
+    StrCpy $0 "$0\"
+  ${EndIf}
+  StrCpy $0 '"$0"'
+  Pop $1
+  Exch $0
+FunctionEnd

@@ -1,0 +1,109 @@
+# Sourced by the setup's tests: the setup made into a folder of the test's own, and
+# the machine it meets in the setup tests' Wine prefix (build/wine-setup.sh names it):
+# two registered installations of the host, the companion stand-in registered under
+# App Paths, and a Wine user of the tests' own. Set build and root, and define fail.
+#
+# setup_prepare WORK        makes the release package into WORK/dist (setup: the
+#                           setup's path) and sources the build's names and helpers
+# setup_user                the Wine user the setups and the exports run as
+# setup_paths               sets the Linux paths below
+# setup_clean               removes all that a setup or these fixtures may have left
+# setup_hosts               registers the two installations and makes their folders
+#                           and the shared plug-in folder
+# setup_companion           installs the stand-in and registers it under App Paths
+# setup_host_start WORK     runs the waiting test program as the host's process in the
+#                           later installation's folder (its pid in host_pid), until
+# setup_host_stop           ends it and removes it
+# setup_wine ARGS...        runs a Windows program in the prefix as the test's user
+# setup_reg ARGS...         runs Wine's reg in the prefix, quietly
+
+setup_user="kelvane-setup"
+
+setup_prepare() {
+  KELVANE_BUILD_DIR="$build" KELVANE_DIST_DIR="$1/dist" "$root/scripts/package.sh" >"$1/package.log" 2>&1 || {
+    cat "$1/package.log" >&2
+    fail "scripts/package.sh failed"
+  }
+  source "$build/shared-names.sh"
+  source "$build/package/package-info.sh"
+  source "$build/package/setup-info.sh"
+  source "$root/scripts/lib/companion-setup.sh"
+  source "$root/scripts/wine-session.sh"
+  source "$build/wine-setup.sh"
+  setup="$1/dist/$KELVANE_SETUP_NAME.exe"
+}
+
+setup_paths() {
+  drive_c="$WINEPREFIX/drive_c"
+  program_files="$drive_c/Program Files"
+  shared_plugins="$program_files/Common Files/${KELVANE_SHARED_PLUGIN_FOLDER//\\//}"
+  tools="$program_files/$KELVANE_TOOLS_FOLDER"
+  # The earlier installation names its folder in a value, with a trailing backslash;
+  # the later one names both folders as subkeys' default values, its plug-ins elsewhere.
+  host_earlier="$program_files/Adobe/Adobe Photoshop 2019"
+  host_earlier_plugins="$host_earlier/$KELVANE_HOST_PLUGINS_FOLDER"
+  host_later="$program_files/Adobe/Adobe Photoshop 2022"
+  host_later_plugins="$drive_c/Photoshop 2022 Plug-ins"
+  app="$program_files/Kelvane 4 stand-in"
+  profile="$drive_c/users/$setup_user"
+  settings="$profile/$KELVANE_SETTINGS_FOLDER/$KELVANE_SETTINGS_FILE"
+  host_key="HKLM\\$KELVANE_HOST_REGISTRY_KEY"
+  uninstall_key="HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$KELVANE_SETUP_KEY"
+  active_setup_key="SOFTWARE\\Microsoft\\Active Setup\\Installed Components\\$KELVANE_SETUP_KEY"
+  app_paths_key="HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\$KELVANE_COMPANION_FILE"
+}
+
+setup_wine() {
+  USER="$setup_user" "$build/wine-run-setup" "$@" </dev/null
+}
+
+setup_reg() {
+  setup_wine reg "$@" >/dev/null 2>&1
+}
+
+setup_clean() {
+  # A copy made unremovable by a test that stopped early.
+  chattr -i "$host_later/$KELVANE_HOST_PLUGINS_FOLDER/$KELVANE_LATER_MODULE.8be" 2>/dev/null || true
+  rm -rf "$program_files/Adobe" "$program_files/Common Files/Adobe" "$tools" "$app" "$host_later_plugins" "$profile"
+  setup_reg delete 'HKLM\SOFTWARE\Adobe' /f || true
+  setup_reg delete "$uninstall_key" /f || true
+  setup_reg delete "HKLM\\$active_setup_key" /f || true
+  setup_reg delete "HKCU\\$active_setup_key" /f || true
+  setup_reg delete "$app_paths_key" /f || true
+  # Windows makes a user's profile folder at the first logon.
+  mkdir -p "$profile"
+}
+
+setup_hosts() {
+  # The hosts' installers make the shared plug-in folder too.
+  mkdir -p "$host_earlier_plugins" "$host_later/$KELVANE_HOST_PLUGINS_FOLDER" "$host_later_plugins" "$shared_plugins"
+  setup_reg add "$host_key\\120.0" /v ApplicationPath /d "$(wine_windows_path "$host_earlier")\\" /f
+  setup_reg add "$host_key\\130.0\\ApplicationPath" /ve /d "$(wine_windows_path "$host_later")" /f
+  setup_reg add "$host_key\\130.0\\PluginPath" /ve /d "$(wine_windows_path "$host_later_plugins")" /f
+}
+
+setup_companion() {
+  companion_install "$build/tools/companion-standin/$KELVANE_COMPANION_FILE" "$app"
+  setup_reg add "$app_paths_key" /ve /d "$(wine_windows_path "$app/$KELVANE_COMPANION_FILE")" /f
+}
+
+setup_host_start() {
+  local tenths
+  host_stop="$1/host.stop"
+  rm -f "$host_stop" "$host_stop.running"
+  cp "$build/tests/setup/kelvane4_waiting_process.exe" "$host_later/$KELVANE_HOST_PROCESS"
+  setup_wine "$host_later/$KELVANE_HOST_PROCESS" "$(wine_windows_path "$host_stop")" >/dev/null 2>&1 &
+  host_pid=$!
+  for ((tenths = 0; tenths < 300; tenths++)); do
+    [ -e "$host_stop.running" ] && return 0
+    sleep 0.1
+  done
+  fail "$KELVANE_HOST_PROCESS did not start"
+}
+
+setup_host_stop() {
+  touch "$host_stop"
+  wait "$host_pid" || fail "$KELVANE_HOST_PROCESS ended with an error"
+  host_pid=""
+  rm "$host_later/$KELVANE_HOST_PROCESS"
+}

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The setup's and the uninstaller's pages as real windows, driven with the keyboard
+# as a user would, each one photographed into build/screenshots/ (setup-*.png): the
+# welcome, the plug-in folder with the two registered installations, the application
+# folder, the warning for a folder without the companion, the question while the host
+# runs, the details that list the copy removed, the end; then the uninstaller's
+# confirmation and details. Runs on a display (scripts/test.sh: under Xvfb) in the
+# setup's own prefix.
+#
+#   tests/setup/setup-pages.sh
+set -euo pipefail
+export LC_ALL=C
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${KELVANE_BUILD_DIR:-$root/build}"
+: "${DISPLAY:?the pages need a display}"
+
+fail() {
+  echo "FAIL (setup pages): $*" >&2
+  exit 1
+}
+work="$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-pages.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+source "$root/tests/setup/fixtures.sh"
+setup_prepare "$work"
+shots="$build/screenshots"
+mkdir -p "$shots"
+
+wine_session_start "$WINEPREFIX"
+# The programs started in the background, ended if the pages stop early.
+setup_pid=""
+host_pid=""
+trap 'kill $setup_pid $host_pid 2>/dev/null || true; wine_session_stop; rm -rf "$work"' EXIT
+# With no window manager on the display Wine draws the frames itself.
+setup_reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f
+setup_paths
+setup_clean
+setup_hosts
+setup_companion
+cp "$build/modules/$KELVANE_EARLIER_MODULE.8be" "$host_earlier_plugins/"
+
+# Waits until the screen shows something new and holds still, then keeps it as NAME.
+last=""
+shot() {
+  local picture="$shots/$1.png" previous="" now tenths
+  rm -f "$picture"
+  for ((tenths = 0; tenths < 200; tenths += 3)); do
+    import -window root "png:$work/screen.png"
+    now="$(identify -format '%#' "$work/screen.png")"
+    if [ "$now" != "$last" ] && [ "$now" = "$previous" ]; then
+      break
+    fi
+    previous="$now"
+    sleep 0.3
+  done
+  [ "$now" != "$last" ] || fail "$1: the screen did not change"
+  last="$now"
+  mv "$work/screen.png" "$picture"
+  echo "setup pages: $picture"
+}
+key() {
+  xdotool key --delay 100 "$@"
+}
+wait_for() {
+  local tenths
+  for ((tenths = 0; tenths < 300; tenths++)); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+setup_wine "$setup" >"$work/setup.out" 2>&1 &
+setup_pid=$!
+shot setup-1-welcome
+key Return
+shot setup-2-plugin-folder
+key Return
+shot setup-3-application-folder
+# A folder that does not hold the companion (yet): a warning, and the user goes on.
+xdotool type --delay 30 'C:\Kelvane 4 later'
+key Return
+shot setup-4-no-companion-warning
+setup_host_start "$work"
+key Return
+shot setup-5-host-running
+setup_host_stop
+# Retry: the host is gone, the files are copied.
+key Return
+shot setup-6-installed
+key Return
+shot setup-7-finish
+key Return
+status=0
+wait "$setup_pid" || status=$?
+setup_pid=""
+[ "$status" = 0 ] || fail "the setup ended with $status: $(cat "$work/setup.out")"
+[ -f "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER/$KELVANE_LATER_MODULE.8be" ] || fail "no module after the setup"
+[ ! -e "$host_earlier_plugins/$KELVANE_EARLIER_MODULE.8be" ] || fail "the copy by hand stayed"
+
+# The uninstaller starts a copy of itself and ends; its pages are that copy's.
+setup_wine "$tools/Uninstall.exe" >"$work/uninstall.out" 2>&1
+shot uninstall-1-confirm
+key Return
+shot uninstall-2-removed
+key Return
+wait_for '[ ! -e "$tools" ]' || fail "the uninstaller left $tools"
+[ ! -e "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER" ] || fail "the uninstaller left the module"
+setup_clean
