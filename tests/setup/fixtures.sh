@@ -28,7 +28,7 @@ setup_prepare() {
   source "$build/package/package-info.sh"
   source "$build/package/setup-info.sh"
   source "$root/scripts/lib/companion-setup.sh"
-  source "$root/scripts/wine-session.sh"
+  source "$root/scripts/lib/wine-session.sh"
   source "$build/wine-setup.sh"
   setup="$1/dist/$KELVANE_SETUP_NAME.exe"
 }
