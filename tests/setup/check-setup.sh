@@ -191,9 +191,13 @@ exchange="$profile/Temp/$KELVANE_EXCHANGE_FOLDER"
 mkdir -p "$profile/Temp"
 status=0
 setup_wine "$build/tools/kelvane4-host.exe" --synthetic 64x8 --temp "$(wine_windows_path "$profile/Temp")" \
+  --summary "$(wine_windows_path "$work/host.json")" \
   "$(wine_windows_path "$module_folder/$KELVANE_LATER_MODULE.8be")" >"$work/host.out" 2>&1 || status=$?
 sed -i 's/\r$//' "$work/host.out"
-if [ "$status" -ne 0 ] || ! grep -qx 'result    0 (success)' "$work/host.out"; then
+# The result from the simulator's record, not from its report.
+result="$(python3 -c 'import json, sys; print(json.loads(open(sys.argv[1]).readline())["result"])' \
+            "$work/host.json" 2>/dev/null || true)"
+if [ "$status" -ne 0 ] || [ "$result" != 0 ]; then
   cat "$work/host.out" >&2
   fail "the export through the installed module ended with status $status"
 fi
