@@ -25,6 +25,9 @@ Section Uninstall
   DeleteRegKey HKLM "${KELVANE_UNINSTALL_KEY}"
   DeleteRegKey HKLM "${KELVANE_ACTIVE_SETUP_KEY}"
   DeleteRegKey HKCU "${KELVANE_ACTIVE_SETUP_KEY}"
+  ; The user's own record of done steps may have begun with ours; leave no empty keys.
+  DeleteRegKey /ifempty HKCU "SOFTWARE\Microsoft\Active Setup\Installed Components"
+  DeleteRegKey /ifempty HKCU "SOFTWARE\Microsoft\Active Setup"
   SetErrorLevel ${EXIT_DONE}
 SectionEnd
 

@@ -73,7 +73,10 @@ snapshot() {
   (cd "$drive_c" && find . -path ./windows -prune -o -type f -print0 | sort -z | xargs -0 sha256sum) >"$1.sums"
   setup_reg export 'HKLM\SOFTWARE' "$(wine_windows_path "$work/hklm.reg")" /y
   setup_reg export 'HKCU\Software' "$(wine_windows_path "$work/hkcu.reg")" /y
-  iconv -f UTF-16 -t UTF-8 "$work/hklm.reg" "$work/hkcu.reg" >"$1.reg"
+  # Wine lists the machine's network adapters when a program first asks for them;
+  # those keys are Wine's own and come and go with the machine.
+  iconv -f UTF-16 -t UTF-8 "$work/hklm.reg" "$work/hkcu.reg" |
+    awk '/^\[/ { skip = /\\NetworkCards(\\|\])/ } !skip' >"$1.reg"
 }
 same_snapshot() {
   local part
