@@ -69,6 +69,9 @@ setup_clean() {
   setup_reg delete "$uninstall_key" /f || true
   setup_reg delete "HKLM\\$active_setup_key" /f || true
   setup_reg delete "HKCU\\$active_setup_key" /f || true
+  # The user's Active Setup keys, as a new prefix has none: an older uninstaller may
+  # have left them empty, and the uninstall check compares with what was there before.
+  setup_reg delete 'HKCU\SOFTWARE\Microsoft\Active Setup' /f || true
   setup_reg delete "$app_paths_key" /f || true
   # Windows makes a user's profile folder at the first logon.
   mkdir -p "$profile"
