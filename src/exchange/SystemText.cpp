@@ -15,6 +15,15 @@ LeadBytes SystemLeadBytes() {
     return lead;
 }
 
+std::u16string AnsiToUnicode(const std::string& text) {
+    if (text.empty()) return std::u16string();
+    const int size = static_cast<int>(text.size());
+    const int count = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    std::u16string units(static_cast<size_t>(count > 0 ? count : 0), u'\0');
+    if (count > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), size, reinterpret_cast<WCHAR*>(&units[0]), count);
+    return units;
+}
+
 bool UnicodeToAnsi(const char16_t* units, size_t count, char* text, size_t capacity, size_t& length) {
     length = 0;
     if (count == 0) return true;

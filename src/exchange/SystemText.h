@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "exchange/LeadBytes.h"
 #include "exchange/TextEncoding.h"
 
 // The lead bytes of the system's ANSI code page; none for a single-byte one.
 LeadBytes SystemLeadBytes();
+
+// ANSI text as UTF-16 code units: every byte sequence has a form, so this never fails.
+std::u16string AnsiToUnicode(const std::string& text);
 
 // UTF-16 code units as ANSI text, at most capacity bytes. False when a character
 // has no exact form in the code page: nothing is replaced by a look-alike or a

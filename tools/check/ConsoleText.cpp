@@ -10,14 +10,6 @@ namespace check {
 
 namespace {
 
-std::u16string FromAnsi(const std::string& text) {
-    if (text.empty()) return std::u16string();
-    const int count = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(count > 0 ? count : 0), L'\0');
-    if (count > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], count);
-    return std::u16string(wide.begin(), wide.end());
-}
-
 Argument ToAnsi(const std::wstring& wide) {
     Argument argument;
     const std::u16string units(wide.begin(), wide.end());
@@ -31,7 +23,7 @@ Argument ToAnsi(const std::wstring& wide) {
 
 }  // namespace
 
-std::string Shown(const std::string& ansiText) { return AsciiForm(FromAnsi(ansiText)); }
+std::string Shown(const std::string& ansiText) { return AsciiForm(AnsiToUnicode(ansiText)); }
 
 std::vector<Argument> ProgramArguments() {
     std::vector<Argument> arguments;
