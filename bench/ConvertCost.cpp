@@ -23,6 +23,7 @@
 
 #include "encode/ConvertBuffer.h"
 #include "encode/ImageKind.h"
+#include "HostRecords.h"
 #include "host/HostInterface.h"
 #include "plugin/Selectors.h"
 
@@ -90,10 +91,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    host::ExportRecord record{};
-    record.imageMode = kind->mode;
-    record.depth = kind->depth;
-    record.planes = kind->planes;
+    host::ExportRecord record;
+    hostrecords::FillAsHost(record, nullptr);
+    hostrecords::SetImageShape(record, {kind->mode, kind->depth, kind->planes, static_cast<int32_t>(rows),
+                                        static_cast<int32_t>(columns)});
     std::unique_ptr<IConvertBuffer> converter(CreateConverter(&record));
     if (!converter || !converter->Setup(static_cast<uint32_t>(GetColorLayout(&record)),
                                         static_cast<uint32_t>(kind->planes))) {

@@ -9,6 +9,7 @@
 #include "encode/ConvertBuffer.h"
 #include "encode/ImageKind.h"
 #include "encode/SampleConversion.h"
+#include "HostRecords.h"
 #include "host/HostInterface.h"
 
 namespace {
@@ -44,10 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned which = data[0] % 6;
     const uint32_t layout = 1 + data[1] % 3;  // 3 is an unknown layout
     const uint32_t planes = 1 + (uint32_t{data[2]} | uint32_t{data[3]} << 8) % 40;
-    host::ExportRecord record{};
-    record.imageMode = kModes[which];
-    record.depth = kDepths[which];
-    record.planes = static_cast<int16_t>(planes);
+    host::ExportRecord record;
+    hostrecords::FillAsHost(record, nullptr);
+    hostrecords::SetImageShape(record, {kModes[which], kDepths[which], static_cast<int16_t>(planes), 1, 1});
 
     IConvertBuffer* converter = CreateConverter(&record);
     if (converter == nullptr) return 0;

@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "exchange/OutputName.h"
+#include "HostRecords.h"
 #include "host/HostInterface.h"
 
 namespace {
@@ -36,11 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data += 2;
     size -= 2;
 
-    host::ExportRecord record{};
+    host::ExportRecord record;
+    hostrecords::FillAsHost(record, nullptr);
     const bool floatImage = data[0] & 1;
-    record.imageMode = floatImage ? host::kModeRgb32 : host::kModeRgb;
-    record.depth = floatImage ? 32 : 8;
-    record.planes = 3;
+    hostrecords::SetImageShape(record, {floatImage ? host::kModeRgb32 : host::kModeRgb, int16_t(floatImage ? 32 : 8), 3, 1, 1});
     // The first byte after the flags is the length byte, whatever the bytes that follow.
     const size_t copied = size - 1 < sizeof record.filename ? size - 1 : sizeof record.filename;
     std::memcpy(record.filename, data + 1, copied);

@@ -46,8 +46,8 @@ ResultCode WriteField(ExportState* state, const char* format, ...) {
 ResultCode WriteHeaderLines(ExportState* state, const char* magic, ResultCode (*valueLine)(ExportState*)) {
     const host::ExportRecord* record = CheckedRecord(state);
     ResultCode code = WriteTextField(state, "%s", magic);
-    if (code == rc::kNoErr) code = WriteNumberField(state, "%i", record->imageColumns);
-    if (code == rc::kNoErr) code = WriteNumberField(state, "%i", record->imageRows);
+    if (code == rc::kNoErr) code = WriteNumberField(state, "%i", record->imageSize32.h);
+    if (code == rc::kNoErr) code = WriteNumberField(state, "%i", record->imageSize32.v);
     if (code == rc::kNoErr) code = valueLine(state);
     return code;
 }

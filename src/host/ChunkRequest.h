@@ -8,7 +8,7 @@
 #include "host/HostInterface.h"
 
 struct ChunkRequest {
-    host::Rect32 rect;  // top and left inclusive, bottom and right exclusive
+    host::VRect rect;  // top and left inclusive, bottom and right exclusive
     int16_t loPlane;
     int16_t hiPlane;    // inclusive
 };

@@ -10,18 +10,18 @@ struct StateBlockHead {
 };
 
 void* Lock(host::HandleProcs* procs, intptr_t handle) {
-    if (HandleProcsUsable(procs)) return procs->lock(reinterpret_cast<host::Handle>(handle), 1);
+    if (HandleProcsUsable(procs)) return procs->lockProc(reinterpret_cast<host::Handle>(handle), 1);
     return GlobalLock(reinterpret_cast<HGLOBAL>(handle));
 }
 
 intptr_t New(host::HandleProcs* procs, size_t size) {
-    if (HandleProcsUsable(procs)) return reinterpret_cast<intptr_t>(procs->newHandle(static_cast<int32_t>(size)));
+    if (HandleProcsUsable(procs)) return reinterpret_cast<intptr_t>(procs->newProc(static_cast<int32_t>(size)));
     return reinterpret_cast<intptr_t>(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size));
 }
 
 void Dispose(host::HandleProcs* procs, intptr_t handle) {
     if (HandleProcsUsable(procs)) {
-        procs->disposeHandle(reinterpret_cast<host::Handle>(handle));
+        procs->disposeProc(reinterpret_cast<host::Handle>(handle));
     } else {
         GlobalFree(reinterpret_cast<HGLOBAL>(handle));
     }
@@ -31,10 +31,10 @@ void Dispose(host::HandleProcs* procs, intptr_t handle) {
 
 bool HandleProcsUsable(const host::HandleProcs* procs) {
     // Lock and unlock are checked too: a host that leaves them out cannot hold a block.
-    return procs != nullptr && procs->version == host::kHandleProcsVersion &&
-           procs->count >= host::kHandleProcsCount && procs->newHandle != nullptr &&
-           procs->disposeHandle != nullptr && procs->getSize != nullptr && procs->setSize != nullptr &&
-           procs->lock != nullptr && procs->unlock != nullptr;
+    return procs != nullptr && procs->handleProcsVersion == host::kHandleProcsVersion &&
+           procs->numHandleProcs >= host::kHandleProcsCount && procs->newProc != nullptr &&
+           procs->disposeProc != nullptr && procs->getSizeProc != nullptr && procs->setSizeProc != nullptr &&
+           procs->lockProc != nullptr && procs->unlockProc != nullptr;
 }
 
 void* AllocateOrLockState(int16_t* result, host::ExportRecord* record, host::HandleProcs* procs,
@@ -66,7 +66,7 @@ void* AllocateOrLockState(int16_t* result, host::ExportRecord* record, host::Han
 void UnlockState(host::HandleProcs* procs, intptr_t* data) {
     if (*data == 0) return;
     if (HandleProcsUsable(procs)) {
-        procs->unlock(reinterpret_cast<host::Handle>(*data));
+        procs->unlockProc(reinterpret_cast<host::Handle>(*data));
     } else {
         GlobalUnlock(reinterpret_cast<HGLOBAL>(*data));
     }

@@ -12,7 +12,7 @@ constexpr int kAboutTextLimit = 500;
 ResultCode ShowAboutBox(const host::AboutRecord* record) {
     Require(record != nullptr);
     if (record->platformData == nullptr) return rc::kParamErr;
-    HWND owner = static_cast<HWND>(record->platformData->ownerWindow);
+    HWND owner = static_cast<HWND>(record->platformData->hwnd);
     // Whether the dialog could be shown or not, the host gets no error from us.
     DialogBoxParamA(static_cast<HINSTANCE>(ModuleInstance()), MAKEINTRESOURCEA(IDD_ABOUT), owner,
                     AboutBoxProc, 0);

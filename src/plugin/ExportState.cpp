@@ -29,6 +29,6 @@ bool RecordResult(ExportState* state, ResultCode code) {
 
 ResultCode ResetRequest(ExportState* state) {
     if (state == nullptr || state->hostRecord == nullptr) return rc::kParamErr;
-    state->hostRecord->theRect32 = host::Rect32{0, 0, 0, 0};
+    state->hostRecord->theRect32 = host::VRect{0, 0, 0, 0};
     return rc::kNoErr;
 }

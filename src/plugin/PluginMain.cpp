@@ -47,12 +47,12 @@ extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data, int16
     try {
         if (selector == host::kSelectorAbout) {
             auto* about = static_cast<host::AboutRecord*>(record);
-            SetSuiteAccess(about->suiteAccess);
+            SetSuiteAccess(about->sSPBasic);
             *result = ShowAboutBox(about);
             return;
         }
         exportRecord = static_cast<host::ExportRecord*>(record);
-        SetSuiteAccess(exportRecord->suiteAccess);
+        SetSuiteAccess(exportRecord->sSPBasic);
         *result = AcquireState(&state, exportRecord, data, result);
         if (*result != rc::kNoErr) return;
         Dispatch(selector, state);

@@ -12,7 +12,7 @@ host::ExportRecord* CheckedRecord(ExportState* state) {
 
 ResultCode CheckHostCoordinates(const host::ExportRecord* record) {
     Require(record != nullptr);
-    if (record->hostSupports32BitCoordinates != 1) return rc::kParamErr;
+    if (record->HostSupports32BitCoordinates != 1) return rc::kParamErr;
     return CheckImageKind(record);
 }
 
@@ -24,7 +24,7 @@ void DoPrepare(ExportState* state) {
     host::ExportRecord* record = CheckedRecord(state);
     if (!RecordResult(state, CheckHostCoordinates(record))) return;
     if (record->maxData > kMaxDataCap) record->maxData = kMaxDataCap;
-    record->pluginUsing32BitCoordinates = 1;
+    record->PluginUsing32BitCoordinates = 1;
 }
 
 void DoContinue(ExportState* state) {

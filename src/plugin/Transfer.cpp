@@ -30,7 +30,7 @@ private:
 
 // Chunk k of row y: one row high, at most capacity pixels wide, every plane.
 ChunkRequest ChunkAt(const host::ExportRecord& record, uint32_t y, uint32_t k, uint32_t capacity) {
-    const uint32_t columns = static_cast<uint32_t>(record.imageColumns);
+    const uint32_t columns = static_cast<uint32_t>(record.imageSize32.h);
     ChunkRequest request{};
     request.rect.top = static_cast<int32_t>(y);
     request.rect.bottom = static_cast<int32_t>(y + 1);
@@ -42,7 +42,7 @@ ChunkRequest ChunkAt(const host::ExportRecord& record, uint32_t y, uint32_t k, u
 }
 
 uint32_t ChunkWidth(const ChunkRequest& request) {
-    const host::Rect32& r = request.rect;
+    const host::VRect& r = request.rect;
     if (r.left < 0 || r.right < 0 || r.right <= r.left) return 0;
     return static_cast<uint32_t>(r.right - r.left);
 }
@@ -69,7 +69,7 @@ ResultCode TransferImage(ExportState* state) {
     Require(state != nullptr && state->hostRecord != nullptr);
     const host::ExportRecord& record = *state->hostRecord;
     // The host never offers an empty image; refuse one before anything is written.
-    if (record.imageRows <= 0 || record.imageColumns <= 0) return rc::kParamErr;
+    if (record.imageSize32.v <= 0 || record.imageSize32.h <= 0) return rc::kParamErr;
 
     state->converter = CreateConverter(&record);
     if (state->converter == nullptr) return rc::kParamErr;
@@ -84,8 +84,8 @@ ResultCode TransferImage(ExportState* state) {
     ResultCode code = WriteImageHeader(state);
     if (code != rc::kNoErr) return code;
 
-    const uint32_t rows = static_cast<uint32_t>(record.imageRows);
-    const uint32_t columns = static_cast<uint32_t>(record.imageColumns);
+    const uint32_t rows = static_cast<uint32_t>(record.imageSize32.v);
+    const uint32_t columns = static_cast<uint32_t>(record.imageSize32.h);
     const uint32_t chunks = columns / capacity + (columns % capacity != 0 ? 1 : 0);
     for (uint32_t y = 0; code == rc::kNoErr && y < rows; ++y) {
         for (uint32_t k = 0; code == rc::kNoErr && k < chunks; ++k) {

@@ -39,7 +39,7 @@ protected:
 
     test::TempFolder folder;
     std::string path;
-    host::ExportRecord record{};
+    host::ExportRecord record = test::RecordFor(0, 0, 0);
     int16_t result = 0;
     ExportState state{};
 };

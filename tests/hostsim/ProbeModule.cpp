@@ -27,7 +27,7 @@ std::string DocumentName(const host::ExportRecord& record) {
     return std::string(reinterpret_cast<const char*>(record.filename + 1), record.filename[0]);
 }
 
-int16_t Ask(host::ExportRecord& record, host::Rect32 rect, int16_t lo, int16_t hi) {
+int16_t Ask(host::ExportRecord& record, host::VRect rect, int16_t lo, int16_t hi) {
     record.theRect32 = rect;
     record.loPlane = lo;
     record.hiPlane = hi;
@@ -55,15 +55,15 @@ void PrintSamples(const host::ExportRecord& record, int32_t pixels, int planes) 
 }
 
 int16_t Dump(host::ExportRecord& record) {
-    const int32_t rows = record.imageRows;
-    const int32_t columns = record.imageColumns;
+    const int32_t rows = record.imageSize32.v;
+    const int32_t columns = record.imageSize32.h;
     const int16_t hi = static_cast<int16_t>(record.planes - 1);
     const int32_t middle = columns / 2;
     for (int32_t y = 0; y < rows; ++y) {
         std::printf("probe: row %d:", y);
         for (const auto& [left, right] : {std::pair<int32_t, int32_t>{0, middle}, {middle, columns}}) {
             if (left == right) continue;
-            record.theRect32 = host::Rect32{y, left, y + 1, right};
+            record.theRect32 = host::VRect{y, left, y + 1, right};
             record.loPlane = 0;
             record.hiPlane = hi;
             const int16_t code = record.advanceState();
@@ -96,8 +96,8 @@ int16_t WriteExchangeFile() {
 
 int16_t Start(host::ExportRecord& record) {
     const std::string name = DocumentName(record);
-    const int32_t rows = record.imageRows;
-    const int32_t columns = record.imageColumns;
+    const int32_t rows = record.imageSize32.v;
+    const int32_t columns = record.imageSize32.h;
     const int16_t planes = record.planes;
     const int16_t last = static_cast<int16_t>(planes - 1);
     if (name == "dump") return Dump(record);
@@ -127,15 +127,15 @@ extern "C" void PluginMain(int16_t selector, void* record, intptr_t* /*data*/, i
             break;
         case host::kSelectorPrepare:
             std::printf("probe: mode %d depth %d planes %d rows %d columns %d name \"%s\" maxData %d coordinates %d\n",
-                        exportRecord.imageMode, exportRecord.depth, exportRecord.planes, exportRecord.imageRows,
-                        exportRecord.imageColumns, DocumentName(exportRecord).c_str(), exportRecord.maxData,
-                        exportRecord.hostSupports32BitCoordinates);
-            exportRecord.pluginUsing32BitCoordinates = 1;
+                        exportRecord.imageMode, exportRecord.depth, exportRecord.planes, exportRecord.imageSize32.v,
+                        exportRecord.imageSize32.h, DocumentName(exportRecord).c_str(), exportRecord.maxData,
+                        exportRecord.HostSupports32BitCoordinates);
+            exportRecord.PluginUsing32BitCoordinates = 1;
             if (DocumentName(exportRecord) == "grow-max-data") exportRecord.maxData = std::numeric_limits<int32_t>::max();
             break;
         case host::kSelectorStart:
             *result = Start(exportRecord);
-            exportRecord.theRect32 = host::Rect32{0, 0, 0, 0};  // no more data
+            exportRecord.theRect32 = host::VRect{0, 0, 0, 0};  // no more data
             break;
         default: break;
     }

@@ -37,7 +37,7 @@ TEST(PluginMain, NullArgumentsReturnWithoutWritingAnything) {
     PluginMain(host::kSelectorPrepare, &host.record, &data, nullptr);
     EXPECT_EQ(data, 0);
     EXPECT_EQ(host.newCalls, 0);
-    EXPECT_EQ(host.record.pluginUsing32BitCoordinates, 0);
+    EXPECT_EQ(host.record.PluginUsing32BitCoordinates, 0);
 }
 
 struct PrepareCase {
@@ -57,11 +57,11 @@ TEST_P(PrepareTable, ChecksHostAndImageAndCapsTheBuffer) {
     const PrepareCase& c = GetParam();
     FakeHost host;
     host.SetImage(c.mode, 8, c.planes, 4, 4);
-    host.record.hostSupports32BitCoordinates = c.hostCoordinates;
+    host.record.HostSupports32BitCoordinates = c.hostCoordinates;
     host.record.maxData = c.maxData;
     EXPECT_EQ(host.Call(host::kSelectorPrepare), c.expectedResult);
     EXPECT_EQ(host.record.maxData, c.expectedMaxData);
-    EXPECT_EQ(host.record.pluginUsing32BitCoordinates, c.expectedPluginCoordinates);
+    EXPECT_EQ(host.record.PluginUsing32BitCoordinates, c.expectedPluginCoordinates);
     EXPECT_EQ(host.lockedHandles, 0);
 }
 
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PluginMain, ContinueRefusesAndEmptiesTheRequest) {
     FakeHost host;
-    host.record.theRect32 = host::Rect32{1, 2, 3, 4};
+    host.record.theRect32 = host::VRect{1, 2, 3, 4};
     EXPECT_EQ(host.Call(host::kSelectorContinue), -50);
     EXPECT_EQ(host.record.theRect32.top, 0);
     EXPECT_EQ(host.record.theRect32.left, 0);
@@ -92,7 +92,7 @@ TEST(PluginMain, ContinueRefusesAndEmptiesTheRequest) {
 TEST(PluginMain, FinishAndUnknownSelectorsAnswerZeroAndChangeNothing) {
     for (int16_t selector : {int16_t{host::kSelectorFinish}, int16_t{5}, int16_t{-1}, int16_t{100}}) {
         FakeHost host;
-        host.record.theRect32 = host::Rect32{1, 2, 3, 4};
+        host.record.theRect32 = host::VRect{1, 2, 3, 4};
         const host::ExportRecord before = host.record;
         host.result = kUntouched;
         EXPECT_EQ(host.Call(selector), 0) << selector;
@@ -157,7 +157,7 @@ TEST(PluginMain, NoStateBlockGivesMemFullAndRunsNoHandler) {
     for (HandleMode mode : {HandleMode::NewFails, HandleMode::LockFails}) {
         FakeHost host;
         host.SetHandleMode(mode);
-        host.record.theRect32 = host::Rect32{1, 2, 3, 4};
+        host.record.theRect32 = host::VRect{1, 2, 3, 4};
         EXPECT_EQ(host.Call(host::kSelectorContinue), -108);
         EXPECT_EQ(host.data, 0);
         EXPECT_EQ(host.record.theRect32.bottom, 3);  // Continue did not run
@@ -188,7 +188,7 @@ TEST(PluginMain, AGlobalBlockThatCannotBeLockedGivesMemFull) {
 
 TEST(PluginMain, AFailureRecordedFirstIsTheOneTheHostSees) {
     FakeHost host;
-    host.record.theRect32 = host::Rect32{1, 2, 3, 4};
+    host.record.theRect32 = host::VRect{1, 2, 3, 4};
     // Continue records the reset (0) and then -50; a later 0 cannot clear it.
     EXPECT_EQ(host.Call(host::kSelectorContinue), -50);
     // Every call starts at 0 again.
@@ -225,7 +225,7 @@ class CatchSite : public testing::TestWithParam<ThrowCase> {};
 TEST_P(CatchSite, ReplacesAnEarlierCodeAndCleansUp) {
     FakeHost host;
     host.SetImage(2, 8, 1, 4, 4);  // Prepare records -30201
-    host.record.theRect32 = host::Rect32{1, 2, 3, 4};
+    host.record.theRect32 = host::VRect{1, 2, 3, 4};
     host.onUnlock = GetParam().raise;
     EXPECT_EQ(host.Call(host::kSelectorPrepare), GetParam().expected);
     EXPECT_TRUE(test::NothingHeld(host));

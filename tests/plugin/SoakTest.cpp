@@ -161,7 +161,7 @@ protected:
             EXPECT_EQ(test::ReadFileBytes(output), test::ExpectedFile(host_)) << "export " << i;
         }
 
-        const host::Rect32 r = host_.record.theRect32;
+        const host::VRect r = host_.record.theRect32;
         EXPECT_TRUE(r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0) << "export " << i;
 
         // Back to the usual surroundings.

@@ -109,7 +109,7 @@ public:
     // rectangle left over from earlier; Start's result.
     int16_t RunStart() {
         EXPECT_EQ(host.Call(host::kSelectorPrepare), 0);
-        host.record.theRect32 = host::Rect32{3, 4, 5, 6};
+        host.record.theRect32 = host::VRect{3, 4, 5, 6};
         const int64_t before = test::CountedAllocations().live;
         const int16_t code = host.Call(host::kSelectorStart);
         leaked = test::CountedAllocations().live - before;
@@ -520,7 +520,7 @@ TEST_F(StartTest, EachCallWorksOnTheRecordAndResultItWasGiven) {
     host.SetImage(host::kModeRgb, 8, 3, 2, 3);
     FillImage(host);
     host.SetDocumentName("moved.tif");
-    host.record.theRect32 = host::Rect32{3, 4, 5, 6};
+    host.record.theRect32 = host::VRect{3, 4, 5, 6};
 
     // A first call makes the state block on records of its own.
     host::ExportRecord first = host.record;
@@ -531,14 +531,14 @@ TEST_F(StartTest, EachCallWorksOnTheRecordAndResultItWasGiven) {
     int16_t preparedResult = kUntouched;
     EXPECT_EQ(host.CallWith(host::kSelectorPrepare, prepared, preparedResult), 0);
     EXPECT_EQ(prepared.maxData, 524288);
-    EXPECT_EQ(prepared.pluginUsing32BitCoordinates, 1);
+    EXPECT_EQ(prepared.PluginUsing32BitCoordinates, 1);
 
     // The host moves the record to its usual place (where its callbacks look) and
     // leaves the old places stale: another name, another request, results unread.
     host.record = prepared;
     for (host::ExportRecord* stale : {&first, &prepared}) {
         stale->filename[1] = 'X';
-        stale->theRect32 = host::Rect32{7, 7, 8, 8};
+        stale->theRect32 = host::VRect{7, 7, 8, 8};
     }
     firstResult = kUntouched;
     preparedResult = kUntouched;

@@ -25,17 +25,17 @@ void AppendBigEndian(std::vector<uint8_t>& bytes, uint16_t value) {
 
 }  // namespace
 
-std::vector<uint8_t> ExpectedFile(const FakeHost& host) { return ExpectedFile(host, host.record.imageRows); }
+std::vector<uint8_t> ExpectedFile(const FakeHost& host) { return ExpectedFile(host, host.record.imageSize32.v); }
 
 std::vector<uint8_t> ExpectedFile(const FakeHost& host, int32_t rows) {
     const host::ExportRecord& record = host.record;
     const bool floats = record.depth == 32;
-    const std::string header = std::string(floats ? "PF" : "P6") + "\n" + std::to_string(record.imageColumns) + "\n" +
-                               std::to_string(record.imageRows) + "\n" + (floats ? "-1.0000" : "65535") + "\n";
+    const std::string header = std::string(floats ? "PF" : "P6") + "\n" + std::to_string(record.imageSize32.h) + "\n" +
+                               std::to_string(record.imageSize32.v) + "\n" + (floats ? "-1.0000" : "65535") + "\n";
     std::vector<uint8_t> bytes(header.begin(), header.end());
 
     const bool rgb = IsRgbMode(record.imageMode);
-    const size_t pixels = static_cast<size_t>(rows) * static_cast<size_t>(record.imageColumns);
+    const size_t pixels = static_cast<size_t>(rows) * static_cast<size_t>(record.imageSize32.h);
     for (size_t pixel = 0; pixel < pixels; ++pixel) {
         for (int channel = 0; channel < 3; ++channel) {
             const size_t index = pixel * static_cast<size_t>(record.planes) + (rgb ? channel : 0);

@@ -1,8 +1,10 @@
 #include "support/FakeHost.h"
 
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include "plugin/PluginMain.h"
@@ -91,6 +93,42 @@ int16_t AdvanceState() {
     return h.advance ? h.advance(request) : h.ServeRequest();
 }
 
+// The bytes of the export record that may change during a call: what a module
+// writes (Prepare's cap, its use of 32-bit coordinates, each request's planes and
+// rectangle) and the host's answer to a request.
+struct Field {
+    size_t offset;
+    size_t size;
+};
+const Field kWritableFields[] = {
+    {offsetof(host::ExportRecord, maxData), sizeof(host::ExportRecord::maxData)},
+    {offsetof(host::ExportRecord, loPlane), sizeof(host::ExportRecord::loPlane)},
+    {offsetof(host::ExportRecord, hiPlane), sizeof(host::ExportRecord::hiPlane)},
+    {offsetof(host::ExportRecord, data), sizeof(host::ExportRecord::data)},
+    {offsetof(host::ExportRecord, rowBytes), sizeof(host::ExportRecord::rowBytes)},
+    {offsetof(host::ExportRecord, PluginUsing32BitCoordinates), sizeof(host::ExportRecord::PluginUsing32BitCoordinates)},
+    {offsetof(host::ExportRecord, theRect32), sizeof(host::ExportRecord::theRect32)},
+};
+
+bool Writable(size_t offset) {
+    for (const Field& field : kWritableFields) {
+        if (offset >= field.offset && offset < field.offset + field.size) return true;
+    }
+    return false;
+}
+
+void ExpectOnlyWritableBytesChanged(int16_t selector, const host::ExportRecord& before, const host::ExportRecord& after) {
+    const auto* was = reinterpret_cast<const uint8_t*>(&before);
+    const auto* is = reinterpret_cast<const uint8_t*>(&after);
+    for (size_t offset = 0; offset < sizeof(host::ExportRecord); ++offset) {
+        if (was[offset] != is[offset] && !Writable(offset)) {
+            ADD_FAILURE() << "selector " << selector << " changed byte " << offset
+                          << " of the export record, which no module may write";
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 const uint8_t* StateBlockBytes(const FakeHost& host) {
@@ -107,8 +145,9 @@ FakeHost& CurrentHost() {
     return *gCurrent;
 }
 
-FakeHost::FakeHost() {
+FakeHost::FakeHost() : entry(PluginMain), platform{GetDesktopWindow()} {
     gCurrent = this;
+    hostrecords::FillAsHost(record, &platform);
     procs = host::HandleProcs{host::kHandleProcsVersion, host::kHandleProcsCount, NewHandle, DisposeHandle,
                               GetSize, SetSize, Lock, Unlock, RecoverSpace, DisposeHandle};
     record.abortProc = Abort;
@@ -116,7 +155,6 @@ FakeHost::FakeHost() {
     record.maxData = 8 * 1024 * 1024;
     record.handleProcs = &procs;
     record.advanceState = AdvanceState;
-    record.hostSupports32BitCoordinates = 1;
     SetImage(host::kModeRgb, 8, 3, 2, 3);
     SetDocumentName("Untitled-1");
 }
@@ -137,7 +175,9 @@ int16_t FakeHost::Call(int16_t selector) { return CallWith(selector, record, res
 
 int16_t FakeHost::CallWith(int16_t selector, host::ExportRecord& otherRecord, int16_t& otherResult) {
     gCurrent = this;
-    PluginMain(selector, &otherRecord, &data, &otherResult);
+    const host::ExportRecord handedOver = otherRecord;
+    entry(selector, &otherRecord, &data, &otherResult);
+    ExpectOnlyWritableBytesChanged(selector, handedOver, otherRecord);
     return otherResult;
 }
 
@@ -158,7 +198,7 @@ void FakeHost::SetImage(const test::ImageShape& shape) {
 }
 
 void FakeHost::SetSample(int32_t row, int32_t column, int plane, double value) {
-    const size_t index = (static_cast<size_t>(row) * record.imageColumns + column) * record.planes + plane;
+    const size_t index = (static_cast<size_t>(row) * record.imageSize32.h + column) * record.planes + plane;
     uint8_t* at = image.data() + index * bytesPerSample;
     if (bytesPerSample == 1) {
         *at = static_cast<uint8_t>(value);
@@ -179,18 +219,18 @@ void FakeHost::SetHandleMode(HandleMode mode) {
                               GetSize, SetSize, Lock, Unlock, RecoverSpace, DisposeHandle};
     record.handleProcs = &procs;
     if (mode == HandleMode::Missing) record.handleProcs = nullptr;
-    if (mode == HandleMode::WrongVersion) procs.version = 2;
-    if (mode == HandleMode::TooFewEntries) procs.count = 7;
-    if (mode == HandleMode::LockMissing) procs.lock = nullptr;
-    if (mode == HandleMode::UnlockMissing) procs.unlock = nullptr;
+    if (mode == HandleMode::WrongVersion) procs.handleProcsVersion = 2;
+    if (mode == HandleMode::TooFewEntries) procs.numHandleProcs = 7;
+    if (mode == HandleMode::LockMissing) procs.lockProc = nullptr;
+    if (mode == HandleMode::UnlockMissing) procs.unlockProc = nullptr;
 }
 
 int16_t FakeHost::ServeRequest() {
-    const host::Rect32 r = record.theRect32;
+    const host::VRect r = record.theRect32;
     const int lo = record.loPlane;
     const int hi = record.hiPlane;
-    const bool inside = r.top >= 0 && r.left >= 0 && r.bottom <= record.imageRows &&
-                        r.right <= record.imageColumns && r.top < r.bottom && r.left < r.right;
+    const bool inside = r.top >= 0 && r.left >= 0 && r.bottom <= record.imageSize32.v &&
+                        r.right <= record.imageSize32.h && r.top < r.bottom && r.left < r.right;
     const bool planesOk = lo >= 0 && lo <= hi && hi < record.planes;
     const int64_t width = int64_t{r.right} - r.left;
     const int64_t height = int64_t{r.bottom} - r.top;
@@ -203,7 +243,7 @@ int16_t FakeHost::ServeRequest() {
     uint8_t* out = served_.data();
     for (int32_t y = r.top; y < r.bottom; ++y) {
         for (int32_t x = r.left; x < r.right; ++x) {
-            const size_t pixel = (static_cast<size_t>(y) * record.imageColumns + x) * record.planes;
+            const size_t pixel = (static_cast<size_t>(y) * record.imageSize32.h + x) * record.planes;
             const size_t bytes = static_cast<size_t>(hi - lo + 1) * bytesPerSample;
             std::memcpy(out, image.data() + (pixel + lo) * bytesPerSample, bytes);
             out += bytes;

@@ -36,6 +36,9 @@ public:
     FakeHost& operator=(const FakeHost&) = delete;
 
     // Calls PluginMain with this host's record, data slot and result; returns the result.
+    // After every call the record must differ from what the host handed over only in
+    // the fields a module may write (and the host's own answers to its requests):
+    // anything else fails the test.
     int16_t Call(int16_t selector);
     // The same with a record and a result of the caller's, as a host that moves them
     // between calls hands them; the callbacks still serve this host's record.
@@ -60,7 +63,9 @@ public:
     template <typename T>
     T StateBlock() const;
 
-    host::ExportRecord record{};
+    host::PluginMainProc entry;  // this process's PluginMain unless a test loads a built module
+    host::ExportRecord record;  // filled as a host fills it, poison where it does not
+    host::PlatformData platform{};
     host::HandleProcs procs{};
     intptr_t data = 0;
     int16_t result = 0;

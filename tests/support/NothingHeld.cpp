@@ -12,7 +12,7 @@ testing::AssertionResult NothingHeld(const FakeHost& host) {
     if (state.outputFile != -1) held += " descriptor " + std::to_string(state.outputFile) + ";";
     if (state.converter != nullptr) held += " a converter;";
     if (host.lockedHandles != 0) held += " the locked state block;";
-    const host::Rect32& r = host.record.theRect32;
+    const host::VRect& r = host.record.theRect32;
     if (r.top != 0 || r.left != 0 || r.bottom != 0 || r.right != 0) {
         held += " the request " + std::to_string(r.top) + " " + std::to_string(r.left) + " " +
                 std::to_string(r.bottom) + " " + std::to_string(r.right) + ";";

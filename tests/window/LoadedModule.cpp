@@ -1,5 +1,6 @@
 #include "window/LoadedModule.h"
 
+#include "HostRecords.h"
 #include "ModulePaths.h"
 
 namespace test {
@@ -15,18 +16,10 @@ LoadedModule::~LoadedModule() {
 }
 
 int16_t LoadedModule::About(host::PlatformData* platform) const {
-    host::AboutRecord record{platform, nullptr};
+    host::AboutRecord record = hostrecords::AboutRecordFor(platform);
     intptr_t data = 0;
-    return Enter(host::kSelectorAbout, &record, &data);
-}
-
-int16_t LoadedModule::Call(int16_t selector, host::ExportRecord* record, intptr_t* data) const {
-    return Enter(selector, record, data);
-}
-
-int16_t LoadedModule::Enter(int16_t selector, void* record, intptr_t* data) const {
     int16_t result = 0x5A5A;  // something PluginMain must overwrite
-    entry_(selector, record, data, &result);
+    entry_(host::kSelectorAbout, &record, &data, &result);
     return result;
 }
 

@@ -20,15 +20,13 @@ public:
 
     bool Loaded() const { return entry_ != nullptr; }
     HMODULE Handle() const { return handle_; }
-    // Calls PluginMain with the About selector; returns the result it set.
+    // The module's PluginMain, for a host that calls it.
+    host::PluginMainProc Entry() const { return entry_; }
+    // Calls PluginMain with the About selector and an About record as the host fills
+    // it; returns the result it set.
     int16_t About(host::PlatformData* platform) const;
-    // Calls PluginMain with an export selector, the host's record and data slot;
-    // returns the result it set.
-    int16_t Call(int16_t selector, host::ExportRecord* record, intptr_t* data) const;
 
 private:
-    int16_t Enter(int16_t selector, void* record, intptr_t* data) const;
-
     HMODULE handle_;
     host::PluginMainProc entry_ = nullptr;
 };

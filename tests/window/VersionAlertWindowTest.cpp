@@ -87,6 +87,7 @@ TEST_P(VersionAlertThroughStart, WarnsOnceAndTheExportStopsAfterTheHeader) {
     // A host as old as the alert is about: no advance-state callback, no handle
     // procedures (the state block lives in global memory).
     test::FakeHost host;
+    host.entry = module.Entry();
     host.SetHandleMode(test::HandleMode::Missing);
     host.record.advanceState = nullptr;
     constexpr int32_t kRows = 4;
@@ -95,15 +96,15 @@ TEST_P(VersionAlertThroughStart, WarnsOnceAndTheExportStopsAfterTheHeader) {
     host.SetDocumentName("alert test.tif");
     const std::string file = sandbox.ExchangeFile("alert_test.ppm");
 
-    ASSERT_EQ(module.Call(host::kSelectorPrepare, &host.record, &host.data), 0);
-    host.record.theRect32 = host::Rect32{3, 4, 5, 6};  // left over from earlier, as a host may leave it
+    ASSERT_EQ(host.Call(host::kSelectorPrepare), 0);
+    host.record.theRect32 = host::VRect{3, 4, 5, 6};  // left over from earlier, as a host may leave it
 
     AlertSeen seen;
     std::atomic<bool> returned{false};
     int16_t result = 0x5A5A;
     test::RunWithDriver(
         [&] {
-            result = module.Call(host::kSelectorStart, &host.record, &host.data);
+            result = host.Call(host::kSelectorStart);
             returned = true;
         },
         [&](DWORD threadId) { DriveAlert(threadId, returned, c.screenshot, seen); });
@@ -123,7 +124,7 @@ TEST_P(VersionAlertThroughStart, WarnsOnceAndTheExportStopsAfterTheHeader) {
     // still reported, and the user was never asked whether to stop.
     EXPECT_EQ(host.progress, (Progress{{0, kRows}}));
     EXPECT_EQ(host.abortCalls, 0);
-    const host::Rect32& r = host.record.theRect32;
+    const host::VRect& r = host.record.theRect32;
     EXPECT_TRUE(r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0)
         << r.top << " " << r.left << " " << r.bottom << " " << r.right;
     const ExportState state = host.StateBlock<ExportState>();

@@ -10,6 +10,7 @@
 
 #include "Console.h"
 #include "HandleProcs.h"
+#include "HostRecords.h"
 
 namespace hostsim {
 
@@ -59,25 +60,20 @@ CHostSession* CHostSession::current_ = nullptr;
 
 CHostSession::CHostSession(host::PluginMainProc entry, const IImageSource& image, const HostSettings& settings,
                            ProgressDisplay& progress)
-    : entry_(entry), image_(image), settings_(settings), progress_(progress) {
+    : entry_(entry), image_(image), settings_(settings), progress_(progress), platform_{GetConsoleWindow()} {
     const ImageFormat& format = image.Format();
+    hostrecords::FillAsHost(record_, &platform_);
     record_.abortProc = AbortProc;
     record_.progressProc = ProgressProc;
     record_.maxData = settings.maxData;
-    record_.imageMode = format.mode;
-    record_.depth = format.depth;
-    record_.planes = format.planes;
-    const size_t length = std::min<size_t>(settings.documentName.size(), 255);
-    record_.filename[0] = static_cast<uint8_t>(length);
-    std::memcpy(record_.filename + 1, settings.documentName.data(), length);
+    hostrecords::SetImageShape(record_, {format.mode, format.depth, format.planes, format.rows, format.columns});
+    hostrecords::SetDocumentName(record_, settings.documentName);
+    record_.handleProcs = nullptr;
     if (settings.offerHandleProcs) {
         procs_ = MakeHandleProcs();
         record_.handleProcs = &procs_;
     }
     record_.advanceState = AdvanceStateProc;
-    record_.hostSupports32BitCoordinates = 1;
-    record_.imageRows = format.rows;
-    record_.imageColumns = format.columns;
 }
 
 CHostSession::~CHostSession() {
@@ -187,7 +183,7 @@ AboutOutcome CallAbout(host::PluginMainProc entry) {
                               : owner != nullptr   ? "the console window"
                                                    : "none (no window could be made)";
     host::PlatformData platform{owner};
-    host::AboutRecord about{&platform, nullptr};
+    host::AboutRecord about = hostrecords::AboutRecordFor(&platform);
     intptr_t data = 0;
     int16_t result = 0;
     entry(host::kSelectorAbout, &about, &data, &result);

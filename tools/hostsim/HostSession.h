@@ -74,7 +74,8 @@ private:
     const IImageSource& image_;
     HostSettings settings_;
     ProgressDisplay& progress_;
-    host::ExportRecord record_{};
+    host::ExportRecord record_;  // filled as a host fills it, poison where it does not
+    host::PlatformData platform_{};
     host::HandleProcs procs_{};
     intptr_t data_ = 0;
     int16_t result_ = 0;

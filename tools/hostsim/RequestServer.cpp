@@ -12,7 +12,7 @@ int64_t RowBytes(const ImageFormat& format, const ChunkRequest& request) {
 }  // namespace
 
 Refusal CheckRequest(const ImageFormat& format, const ChunkRequest& request, int64_t maxBytes) {
-    const host::Rect32& r = request.rect;
+    const host::VRect& r = request.rect;
     if (r.top >= r.bottom || r.left >= r.right) return Refusal::EmptyRectangle;
     if (r.top < 0 || r.left < 0 || r.bottom > format.rows || r.right > format.columns) return Refusal::OutsideImage;
     if (request.loPlane < 0 || request.loPlane > request.hiPlane || request.hiPlane >= format.planes) {
@@ -26,7 +26,7 @@ Refusal CheckRequest(const ImageFormat& format, const ChunkRequest& request, int
 }
 
 std::string DescribeRequest(const ChunkRequest& request) {
-    const host::Rect32& r = request.rect;
+    const host::VRect& r = request.rect;
     return "top " + std::to_string(r.top) + ", left " + std::to_string(r.left) + ", bottom " +
            std::to_string(r.bottom) + ", right " + std::to_string(r.right) + ", planes " +
            std::to_string(request.loPlane) + ".." + std::to_string(request.hiPlane);
@@ -63,7 +63,7 @@ Refusal CRequestServer::Serve(const ChunkRequest& request, void** data, int32_t*
     const ImageFormat& format = source_.Format();
     const Refusal refusal = CheckRequest(format, request, MaxBytes());
     if (refusal != Refusal::None) return refusal;
-    const host::Rect32& r = request.rect;
+    const host::VRect& r = request.rect;
     const size_t stride = static_cast<size_t>(RowBytes(format, request));
     uint8_t* out = buffer_.get();
     for (int32_t y = r.top; y < r.bottom; ++y, out += stride) {

@@ -148,7 +148,7 @@ int ExportOnce(const CModule& module, const Image& image, const Options& options
     int16_t result = times.Call(session, host::kSelectorPrepare, "Prepare");
     const host::ExportRecord& record = session.Record();
     run.maxDataAfterPrepare = record.maxData;
-    run.coordinates32 = record.pluginUsing32BitCoordinates == 1;
+    run.coordinates32 = record.PluginUsing32BitCoordinates == 1;
     Line("Prepare", DescribeResult(result) + "; maximum data size " + std::to_string(options.maxData) + " -> " +
                         std::to_string(record.maxData) + "; 32-bit coordinates " +
                         (run.coordinates32 ? "used" : "not declared"));
@@ -168,7 +168,7 @@ int ExportOnce(const CModule& module, const Image& image, const Options& options
             rate = text;
         }
         Line("Start", DescribeResult(result) + " after " + Seconds(startSeconds) + rate);
-        const host::Rect32& r = record.theRect32;
+        const host::VRect& r = record.theRect32;
         if (r.top != 0 || r.left != 0 || r.bottom != 0 || r.right != 0) {
             std::fputs("host: Start left a requested rectangle; the simulator does not go on with Continue\n", stderr);
         }
