@@ -21,4 +21,9 @@ constexpr int kExitNoCompanion = 10;     // FOLDER holds no companion and --forc
 constexpr int kExitWriteFailed = 11;     // the file, its folder or the backup could not be written
 constexpr int kExitFolderUnusable = 12;  // FOLDER is no full path the plug-in can use
 
+// --is-copy FILE: the setup program asks it of each module file it may remove, so that
+// it recognises a copy exactly as step 5 does, whatever the file's name.
+constexpr int kExitIsCopy = 0;
+constexpr int kExitNotACopy = 13;
+
 }  // namespace check
