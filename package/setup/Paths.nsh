@@ -63,3 +63,44 @@ Function QuotedArgument
   Pop $1
   Exch $0
 FunctionEnd
+
+; The drive ("C:") or the share ("\\server\share") of a full path.
+; Usage: Push path; Call FolderRoot; Pop root
+Function FolderRoot
+  Exch $0
+  Push $1
+  StrCpy $1 $0 2
+  ${If} $1 == "\\"
+    ; The server and the share: the text before the fourth backslash.
+    ${WordFind} "$0\" "\" "+2}" $1
+    ${WordFind} $1 "\" "+2{" $1
+    StrCpy $0 "\\$1"
+  ${Else}
+    StrCpy $0 $1
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; 1 when the system's ANSI code page spells the text exactly (no best-fit look-alike,
+; no default character), as the plug-in must read it from its settings file; else 0.
+; Usage: Push text; Call IsSpellable; Pop result
+Function IsSpellable
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  ; WC_NO_BEST_FIT_CHARS; the ANSI text comes back as the setup's text, for comparison.
+  System::Call 'kernel32::WideCharToMultiByte(i 0, i 0x400, w r0, i -1, m .r1, i ${NSIS_MAX_STRLEN}, p 0, *i 0 .r3) i .r2'
+  ${If} $2 = 0
+  ${OrIf} $3 <> 0
+  ${OrIf} $1 S!= $0
+    StrCpy $0 0
+  ${Else}
+    StrCpy $0 1
+  ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
