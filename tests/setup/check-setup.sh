@@ -32,13 +32,20 @@ trap 'rm -rf "$work"' EXIT
 source "$root/tests/setup/fixtures.sh"
 setup_prepare "$work"
 
-# What the setup holds, as 7-Zip unpacks it: the tested files, byte for byte, unsigned.
+# What the setup holds, as 7-Zip unpacks it: the tested files, byte for byte, unsigned,
+# and the guide's edition for the installed folder, which names no file of the zip's
+# that is not installed.
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && 7zz x -y "$setup" >/dev/null) || fail "7-Zip cannot unpack the setup"
 for file in "$build/modules/$KELVANE_EARLIER_MODULE.8be" "$build/modules/$KELVANE_LATER_MODULE.8be" \
-  "$build/tools/$KELVANE_CHECK_FILE" "$KELVANE_PACKAGE_DIR/INSTALL.txt"; do
+  "$build/tools/$KELVANE_CHECK_FILE" "$KELVANE_PACKAGE_DIR/setup/INSTALL.txt"; do
   cmp "$(find "$work/unpacked" -name "$(basename "$file")")" "$file" || fail "the setup's $(basename "$file") is not the build's"
 done
+for name in Plugin.ini.example SHA256SUMS; do
+  grep -q "$name" "$KELVANE_PACKAGE_DIR/INSTALL.txt" || fail "the zip's guide does not name $name"
+  ! grep -q "$name" "$KELVANE_PACKAGE_DIR/setup/INSTALL.txt" || fail "the installed guide names $name, which is not installed"
+done
+grep -q "Uninstall.exe" "$KELVANE_PACKAGE_DIR/setup/INSTALL.txt" || fail "the installed guide does not list Uninstall.exe"
 ! osslsigncode extract-signature -in "$setup" -out "$work/signature" >/dev/null 2>&1 || fail "the setup is signed"
 echo "setup: holds both modules, $KELVANE_CHECK_FILE and INSTALL.txt as built, and no signature"
 
@@ -185,7 +192,7 @@ cmp "$module_folder/$KELVANE_LATER_MODULE.8be" "$build/modules/$KELVANE_LATER_MO
 [ "$(cd "$tools" && ls)" = "$(printf '%s\n' INSTALL.txt "$KELVANE_CHECK_FILE" Uninstall.exe)" ] ||
   fail "$tools holds: $(ls "$tools")"
 cmp "$tools/$KELVANE_CHECK_FILE" "$build/tools/$KELVANE_CHECK_FILE"
-cmp "$tools/INSTALL.txt" "$KELVANE_PACKAGE_DIR/INSTALL.txt"
+cmp "$tools/INSTALL.txt" "$KELVANE_PACKAGE_DIR/setup/INSTALL.txt"
 echo "setup: one copy, $(wine_windows_path "$module_folder/$KELVANE_LATER_MODULE.8be"), the build's bytes"
 
 tools_windows="$(wine_windows_path "$tools")"
