@@ -119,18 +119,18 @@ Function RemoveEarlierCopies
     ${GetFileName} $3 $4
     ${If} ${Errors}
     ${OrIfNot} ${FileExists} "${REMOVED_FOLDER}\$2\$4"
-      DetailPrint "Could not read the earlier copy $3"
+      !insertmacro DETAIL_PATH "Could not read the earlier copy:" $3
       StrCpy $5 0
       ${Break}
     ${EndIf}
     Delete $3
     ${If} ${FileExists} $3
-      DetailPrint "Could not remove the earlier copy $3"
+      !insertmacro DETAIL_PATH "Could not remove the earlier copy:" $3
       StrCpy $5 0
       ${Break}
     ${EndIf}
     FileWriteUTF16LE $1 "$2|$3$\r$\n"
-    DetailPrint "Removed the earlier copy $3"
+    !insertmacro DETAIL_PATH "Removed the earlier copy:" $3
   ${Loop}
   FileClose $0
   FileClose $1
@@ -176,7 +176,7 @@ Function PutBackEarlierCopies
     ${GetFileName} $3 $4
     CreateDirectory $1
     CopyFiles /SILENT "${REMOVED_FOLDER}\$2\$4" $1
-    DetailPrint "Put back the earlier copy $3"
+    !insertmacro DETAIL_PATH "Put back the earlier copy:" $3
   ${Loop}
   FileClose $0
   Pop $4

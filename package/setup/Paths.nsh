@@ -82,25 +82,46 @@ Function FolderRoot
   Exch $0
 FunctionEnd
 
-; 1 when the system's ANSI code page spells the text exactly (no best-fit look-alike,
-; no default character), as the plug-in must read it from its settings file; else 0.
+; 1 when the system's ANSI code page spells the text exactly, as the plug-in must read
+; it from its settings file; else 0. Converted without best-fit look-alikes, a character
+; that the code page lacks becomes its default character, and the text read back differs.
 ; Usage: Push text; Call IsSpellable; Pop result
 Function IsSpellable
   Exch $0
   Push $1
   Push $2
-  Push $3
   ; WC_NO_BEST_FIT_CHARS; the ANSI text comes back as the setup's text, for comparison.
-  System::Call 'kernel32::WideCharToMultiByte(i 0, i 0x400, w r0, i -1, m .r1, i ${NSIS_MAX_STRLEN}, p 0, *i 0 .r3) i .r2'
+  System::Call 'kernel32::WideCharToMultiByte(i 0, i 0x400, w r0, i -1, m .r1, i ${NSIS_MAX_STRLEN}, p 0, p 0) i .r2'
   ${If} $2 = 0
-  ${OrIf} $3 <> 0
   ${OrIf} $1 S!= $0
     StrCpy $0 0
   ${Else}
     StrCpy $0 1
   ${EndIf}
-  Pop $3
   Pop $2
   Pop $1
   Exch $0
 FunctionEnd
+
+; The details list: the setup's own lines only (the commands' own stay out, with
+; SetDetailsPrint none around them), and a path as its folder and its name on lines of
+; their own, so that the list shows each whole.
+!macro DETAIL text
+  SetDetailsPrint listonly
+  DetailPrint "${text}"
+  SetDetailsPrint none
+!macroend
+
+!macro DETAIL_PATH text path
+  Push $R8
+  Push $R9
+  ${GetParent} "${path}" $R8
+  ${GetFileName} "${path}" $R9
+  SetDetailsPrint listonly
+  DetailPrint "${text}"
+  DetailPrint "    $R8\"
+  DetailPrint "    $R9"
+  SetDetailsPrint none
+  Pop $R9
+  Pop $R8
+!macroend

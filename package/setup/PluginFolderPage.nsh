@@ -50,7 +50,7 @@ Function NewestUnpicked
     ${EndIf}
     IntOp $1 $1 + 1
     ClearErrors
-    ${WordFind} $0 "|$2|" "E+1" $5
+    ${WordFind} $0 "|$2|" "E*" $5
     ${IfNot} ${Errors}
       ${Continue}
     ${EndIf}
@@ -172,7 +172,7 @@ Function PluginFolderPage
   ${Loop}
   ${If} $6 > ${HOST_CHOICES}
     IntOp $6 $6 - ${HOST_CHOICES}
-    ${NSD_CreateLabel} 8u $4u -8u 10u "$6 older installations more: type or browse to the folder of one."
+    ${NSD_CreateLabel} 8u $4u -8u 10u "$6 older installations are not listed: type or browse to the ${KELVANE_HOST_PLUGINS_FOLDER} folder of one."
     Pop $0
     IntOp $4 $4 + 11
   ${EndIf}

@@ -128,7 +128,9 @@ Function WriteSettings
   ${If} $1 != ""
   ${AndIf} $1 != $AppDir
   ${AndIfNot} ${FileExists} "$AppDir\${KELVANE_COMPANION_FILE}"
-    DetailPrint "Kept your settings file ${SETTINGS_PATH}: it names $1, which holds ${KELVANE_COMPANION_FILE}; $AppDir does not."
+    !insertmacro DETAIL_PATH "Kept your settings file:" "${SETTINGS_PATH}"
+    !insertmacro DETAIL "It names $1, which holds ${KELVANE_COMPANION_FILE};"
+    !insertmacro DETAIL "$AppDir does not."
     StrCpy $0 0
   ${Else}
     Call SettingsCommand
@@ -137,12 +139,14 @@ Function WriteSettings
     Pop $0
     Pop $2
     ${If} $0 == 0
-      DetailPrint "Wrote your settings file ${SETTINGS_PATH}: it names $AppDir"
+      !insertmacro DETAIL_PATH "Wrote your settings file:" "${SETTINGS_PATH}"
+      !insertmacro DETAIL "It names $AppDir"
     ${Else}
       Push $0
       Call SettingsFailure
       Pop $1
-      DetailPrint "Your settings file ${SETTINGS_PATH} is not written: $1."
+      !insertmacro DETAIL_PATH "Your settings file is not written:" "${SETTINGS_PATH}"
+      !insertmacro DETAIL "$1."
       StrCpy $DoneHeader "Installed, but your settings file is not written"
       StrCpy $DoneSubheader "The plug-in cannot start the application until it is."
       StrCpy $FinishTitle "Your settings file is not written"

@@ -177,19 +177,15 @@ Section Install
   ; Not the working folder: the setup removes it as it ends.
   SetOutPath $TEMP
   Call KeepEarlierState
-  SetDetailsPrint listonly
-  DetailPrint "Looking for earlier copies where ${KELVANE_HOST_NAME} loads plug-ins..."
-  SetDetailsPrint none
+  !insertmacro DETAIL "Looking for earlier copies where ${KELVANE_HOST_NAME} loads plug-ins..."
   Call ListEarlierCopies
-  SetDetailsPrint listonly
   Call RemoveEarlierCopies
   Pop $0
   ${If} $0 = 0
-    DetailPrint "Nothing was installed, and every earlier copy is back in its place."
+    !insertmacro DETAIL "Nothing was installed, and every earlier copy is back in its place."
     Abort
   ${EndIf}
 
-  SetDetailsPrint none
   ClearErrors
   SetOutPath $ModuleDir
   ${If} $Module == ${KELVANE_EARLIER_MODULE}
@@ -204,22 +200,22 @@ Section Install
   WriteUninstaller "$ToolsDir\${KELVANE_UNINSTALLER}"
   ; Nothing of ours is left open in the folders, so the uninstaller can remove them.
   SetOutPath $TEMP
-  SetDetailsPrint listonly
   ${If} ${Errors}
-    DetailPrint "Could not write $ModuleDir\$Module${KELVANE_MODULE_SUFFIX} or the files in $ToolsDir."
+    !insertmacro DETAIL_PATH "Could not write the module, or the files in $ToolsDir:" "$ModuleDir\$Module${KELVANE_MODULE_SUFFIX}"
     Call PutBackEarlierState
-    DetailPrint "Nothing was installed, and every earlier file is back in its place."
+    !insertmacro DETAIL "Nothing was installed, and every earlier file is back in its place."
     Abort
   ${EndIf}
-  DetailPrint "Installed $ModuleDir\$Module${KELVANE_MODULE_SUFFIX}"
-  DetailPrint "Installed ${KELVANE_CHECK_FILE}, INSTALL.txt and ${KELVANE_UNINSTALLER} in $ToolsDir"
+  !insertmacro DETAIL_PATH "Installed the plug-in:" "$ModuleDir\$Module${KELVANE_MODULE_SUFFIX}"
+  !insertmacro DETAIL "Installed ${KELVANE_CHECK_FILE}, INSTALL.txt and ${KELVANE_UNINSTALLER} in"
+  !insertmacro DETAIL "    $ToolsDir"
   ClearErrors
   Call WriteUninstallEntry
   Call RegisterFirstLogon
   ${If} ${Errors}
-    DetailPrint "Could not write the uninstall entry or the first-logon step in the registry."
+    !insertmacro DETAIL "Could not write the uninstall entry or the first-logon step in the registry."
     Call PutBackEarlierState
-    DetailPrint "Nothing was installed, and every earlier file and key is back in its place."
+    !insertmacro DETAIL "Nothing was installed, and every earlier file and key is back in its place."
     Abort
   ${EndIf}
   Call ForgetEarlierCopies
@@ -231,4 +227,6 @@ Section Install
   ${Else}
     SetErrorLevel ${EXIT_SETTINGS_NOT_WRITTEN}
   ${EndIf}
+  ; NSIS's own last line ("Completed") in the status and the list.
+  SetDetailsPrint both
 SectionEnd

@@ -14,21 +14,23 @@ Section Uninstall
   SetRegView 64
   ; Any way out before the end is a file that could not be removed.
   SetErrorLevel ${EXIT_FILE_ERROR}
+  SetDetailsPrint none
   ReadRegStr $0 HKLM "${KELVANE_UNINSTALL_KEY}" PluginModule
   ${If} $0 != ""
     Delete $0
     ${If} ${FileExists} $0
-      DetailPrint "Could not remove $0"
+      !insertmacro DETAIL_PATH "Could not remove:" $0
       Abort
     ${EndIf}
-    DetailPrint "Removed $0"
+    !insertmacro DETAIL_PATH "Removed the plug-in:" $0
     ${GetParent} $0 $1
     RMDir $1
   ${EndIf}
   ; $INSTDIR is the uninstaller's own folder.
   Delete "$INSTDIR\${KELVANE_CHECK_FILE}"
   Delete "$INSTDIR\INSTALL.txt"
-  DetailPrint "Removed ${KELVANE_CHECK_FILE} and INSTALL.txt from $INSTDIR"
+  !insertmacro DETAIL "Removed ${KELVANE_CHECK_FILE}, INSTALL.txt and the uninstaller from"
+  !insertmacro DETAIL "    $INSTDIR"
   DeleteRegKey HKLM "${KELVANE_UNINSTALL_KEY}"
   DeleteRegKey HKLM "${KELVANE_ACTIVE_SETUP_KEY}"
   DeleteRegKey HKCU "${KELVANE_ACTIVE_SETUP_KEY}"
