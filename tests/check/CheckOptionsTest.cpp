@@ -23,6 +23,7 @@ struct OptionsCase {
     std::string folder = "";
     bool force = false;
     std::string file = "";
+    bool keepWorking = false;
 };
 
 class OptionsTable : public testing::TestWithParam<OptionsCase> {};
@@ -42,6 +43,7 @@ TEST_P(OptionsTable, Parses) {
     EXPECT_EQ(o.folder, c.folder);
     EXPECT_EQ(o.force, c.force);
     EXPECT_EQ(o.file, c.file);
+    EXPECT_EQ(o.keepWorking, c.keepWorking);
 }
 
 const std::string kFolder = "C:\\Program Files\\Kelvane 4";
@@ -102,6 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     kFolder,
                     true},
+        OptionsCase{"WriteKeepingWorking",
+                    {"--write-settings", kFolder, "--force", "--keep-working"},
+                    true,
+                    Mode::kWriteSettings,
+                    false,
+                    0,
+                    0,
+                    0,
+                    kFolder,
+                    true,
+                    "",
+                    true},
+        OptionsCase{"KeepWorkingAlone", {"--keep-working"}, false},
         OptionsCase{"WriteEmpty", {"--write-settings", ""}, false},
         OptionsCase{"WriteWithoutFolder", {"--write-settings"}, false}, OptionsCase{"ForceAlone", {"--force"}, false},
         OptionsCase{"WriteQuiet", {"--write-settings", kFolder, "--quiet"}, false},
@@ -133,7 +148,7 @@ TEST(CheckHelp, ListsEveryExitCode) {
           "  9  the command line was not understood", "  10 FOLDER holds no Kelvane 4.exe; nothing written",
           "  11 the settings file, its folder or the backup Plugin.ini.bak could not be written",
           "  12 FOLDER is not a full path", "  0  FILE is a copy of the plug-in",
-          "  13 FILE is not, or cannot be read"}) {
+          "  13 FILE is not, or cannot be read", "  14 --keep-working: the file names a folder that holds Kelvane 4.exe"}) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }
 }

@@ -51,6 +51,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             o.quiet = true;
         } else if (option == "--force") {
             o.force = true;
+        } else if (option == "--keep-working") {
+            o.keepWorking = true;
         } else if (option == "--image") {
             if (!ParseImageSize(arguments[++i], o.image)) {
                 parsed.error = "--image wants WIDTHxHEIGHT in pixels, for example 6000x4000";
@@ -79,9 +81,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     if (bitsGiven != o.image.given) {
         parsed.error = "--image and --bits go together";
     } else if (writeGiven && (o.image.given || o.quiet)) {
-        parsed.error = "--write-settings takes only --force beside it";
+        parsed.error = "--write-settings takes only --force and --keep-working beside it";
     } else if (o.force && !writeGiven) {
         parsed.error = "--force goes with --write-settings";
+    } else if (o.keepWorking && !writeGiven) {
+        parsed.error = "--keep-working goes with --write-settings";
     } else if (writeGiven && o.folder.empty()) {
         parsed.error = "--write-settings needs a folder";
     } else if (copyGiven && (writeGiven || o.image.given || o.quiet)) {
@@ -111,7 +115,7 @@ std::string HelpText(const char* program) {
            "                                        also check that an image of that size fits\n"
            "  " +
            p +
-           " --write-settings FOLDER [--force]\n"
+           " --write-settings FOLDER [--force] [--keep-working]\n"
            "                                        write " +
            settings +
            "\n"
@@ -176,6 +180,10 @@ std::string HelpText(const char* program) {
            "  " +
            std::to_string(kExitFolderUnusable) +
            " FOLDER is not a full path that the plug-in can use; nothing written\n"
+           "  " +
+           std::to_string(kExitSettingsKept) +
+           " --keep-working: the file names a folder that holds " + companion +
+           "\n     and FOLDER holds none; nothing written\n"
            "  " +
            std::to_string(kExitUsage) +
            "  the command line was not understood\n"

@@ -23,6 +23,7 @@ struct Options {
     std::string folder;  // for --write-settings
     std::string file;    // for --is-copy
     bool force = false;
+    bool keepWorking = false;  // --keep-working, with --write-settings
 };
 
 struct ParsedOptions {

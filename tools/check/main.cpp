@@ -38,7 +38,7 @@ int main() {
     const Options& options = parsed.options;
     switch (options.mode) {
         case Mode::kHelp: std::printf("%s", HelpText(names::kCheckFile).c_str()); return kExitLaunchReached;
-        case Mode::kWriteSettings: return WriteSettings(options.folder, options.force);
+        case Mode::kWriteSettings: return WriteSettings(options.folder, options.force, options.keepWorking);
         case Mode::kIsCopy: {
             const std::string version = CopyVersion(options.file);
             if (version.empty()) {
