@@ -45,7 +45,9 @@ Function SettingsCommand
   Push $AppDir
   Call QuotedArgument
   Pop $0
-  StrCpy $0 '"$ToolsDir\${KELVANE_CHECK_FILE}" --write-settings $0 --force'
+  ; --keep-working: a user's file that names a folder holding the application is never
+  ; replaced by a folder without it.
+  StrCpy $0 '"$ToolsDir\${KELVANE_CHECK_FILE}" --write-settings $0 --force --keep-working'
   Exch $0
 FunctionEnd
 
@@ -111,10 +113,10 @@ Function SettingsFailure
 FunctionEnd
 
 ; Writes the settings file of the user who runs the setup, unless it already works
-; with a folder that holds the application and the new folder does not: a working
-; set-up is never replaced by one that cannot start it. Sets the texts of the last
-; pages, and pushes 0 when the file names a folder that works or $AppDir, else the
-; check program's exit code.
+; with a folder that holds the application and the new folder does not (the check
+; program keeps it then: --keep-working). Sets the texts of the last pages, and
+; pushes 0 when the file names $AppDir or a folder that works, else the check
+; program's exit code.
 Function WriteSettings
   Push $0
   Push $1
@@ -123,21 +125,16 @@ Function WriteSettings
   StrCpy $DoneSubheader "The plug-in and its settings are in place."
   StrCpy $FinishTitle "The plug-in is installed"
   StrCpy $FinishText "Start ${KELVANE_HOST_NAME} again: it looks for plug-ins only when it starts. Then choose File > Export > Kelvane 4...$\r$\n$\r$\nIf the export reports an error, run ${KELVANE_CHECK_FILE} from $ToolsDir: it says what to change."
-  Call WorkingSettingsFolder
-  Pop $1
-  ${If} $1 != ""
-  ${AndIf} $1 != $AppDir
-  ${AndIfNot} ${FileExists} "$AppDir\${KELVANE_COMPANION_FILE}"
+  Call SettingsCommand
+  Pop $0
+  nsExec::ExecToStack $0
+  Pop $0
+  Pop $2
+  ${If} $0 == 14
     !insertmacro DETAIL_PATH "Kept your settings file:" "${SETTINGS_PATH}"
-    !insertmacro DETAIL "It names $1, which holds ${KELVANE_COMPANION_FILE};"
-    !insertmacro DETAIL "$AppDir does not."
+    !insertmacro DETAIL "It names a folder that holds ${KELVANE_COMPANION_FILE}; $AppDir holds none."
     StrCpy $0 0
   ${Else}
-    Call SettingsCommand
-    Pop $0
-    nsExec::ExecToStack $0
-    Pop $0
-    Pop $2
     ${If} $0 == 0
       !insertmacro DETAIL_PATH "Wrote your settings file:" "${SETTINGS_PATH}"
       !insertmacro DETAIL "It names $AppDir"

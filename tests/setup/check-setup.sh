@@ -215,7 +215,7 @@ EstimatedSize|$(printf '0x%x' "$size_kib")
 EOT
 echo "setup: the uninstall entry holds its fields ($size_kib KiB)"
 app_windows="$(wine_windows_path "$app")"
-command="\"$tools_windows\\$KELVANE_CHECK_FILE\" --write-settings \"$app_windows\" --force"
+command="\"$tools_windows\\$KELVANE_CHECK_FILE\" --write-settings \"$app_windows\" --force --keep-working"
 [ "$(reg_value "HKLM\\$active_setup_key" StubPath)" = "$command" ] ||
   fail "the first-logon step runs: $(reg_value "HKLM\\$active_setup_key" StubPath)"
 [ "$(reg_value "HKLM\\$active_setup_key" Version)" = "$KELVANE_SETUP_VERSION_COMMAS" ] || fail "the first-logon step's version"
