@@ -145,6 +145,7 @@ Function PutBackEarlierState
   SetOutPath $TEMP
   Delete "$ModuleDir\$Module${KELVANE_MODULE_SUFFIX}"
   RMDir $ModuleDir
+  !insertmacro REMOVE_MADE_FOLDERS $INSTDIR $MadeNow
   Call PutBackEarlierCopies
   !insertmacro EACH_TOOL_FILE "!insertmacro PUT_BACK_TOOL_FILE"
   RMDir $ToolsDir

@@ -125,3 +125,45 @@ FunctionEnd
   Pop $R9
   Pop $R8
 !macroend
+
+; The highest level of a folder's path that does not exist yet ("" when the folder
+; exists): what making the folder makes.
+; Usage: Push folder; Call FirstMissingFolder; Pop folder
+Function FirstMissingFolder
+  Exch $0
+  Push $1
+  StrCpy $1 ""
+  ${DoUntil} $0 == ""
+    ${If} ${FileExists} "$0\*.*"
+      ${Break}
+    ${EndIf}
+    StrCpy $1 $0
+    ${GetParent} $0 $0
+  ${Loop}
+  StrCpy $0 $1
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Removes folder and each level above it up to made, each only when empty: the levels
+; that the setup made for its plug-in folder. Nothing when made is "" or not above it.
+!macro REMOVE_MADE_FOLDERS folder made
+  Push $R8
+  Push $R9
+  StrCpy $R8 "${folder}"
+  StrLen $R9 "${made}"
+  StrCpy $R9 $R8 $R9
+  ${If} "${made}" != ""
+  ${AndIf} $R9 == "${made}"
+    ${Do}
+      RMDir $R8
+      ${If} $R8 == "${made}"
+      ${OrIf} $R8 == ""
+        ${Break}
+      ${EndIf}
+      ${GetParent} $R8 $R8
+    ${Loop}
+  ${EndIf}
+  Pop $R9
+  Pop $R8
+!macroend

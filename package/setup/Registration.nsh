@@ -33,6 +33,11 @@ Function WriteUninstallEntry
   ; The uninstaller's own: the one module file it removes; the next setup's default folder.
   WriteRegStr HKLM "${KELVANE_UNINSTALL_KEY}" PluginModule "$ModuleDir\$Module.8be"
   WriteRegStr HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolder $INSTDIR
+  ${If} $MadeFolder != ""
+    WriteRegStr HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolderMade $MadeFolder
+  ${Else}
+    DeleteRegValue HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolderMade
+  ${EndIf}
   Pop $2
   Pop $1
   Pop $0

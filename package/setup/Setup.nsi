@@ -63,6 +63,13 @@ Var DoneSubheader
 Var FinishTitle
 Var FinishText
 Var UninstallText  ; the uninstaller's confirmation: what goes, and from where
+; The levels of the plug-in folder that the setup made, which the uninstaller removes
+; when they are left empty: made now, recorded for this install, and the earlier
+; install's folder and record.
+Var MadeNow
+Var MadeFolder
+Var EarlierFolder
+Var EarlierMade
 
 Name "${KELVANE_PRODUCT} ${KELVANE_VERSION}"
 OutFile "${KELVANE_OUTFILE}"
@@ -169,6 +176,16 @@ Section Install
   Call TrimTrailingBackslash
   Pop $INSTDIR
   StrCpy $ModuleDir "$INSTDIR\${KELVANE_PLUGIN_SUBFOLDER}"
+  ReadRegStr $EarlierFolder HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolder
+  ReadRegStr $EarlierMade HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolderMade
+  Push $INSTDIR
+  Call FirstMissingFolder
+  Pop $MadeNow
+  StrCpy $MadeFolder $MadeNow
+  ${If} $MadeFolder == ""
+  ${AndIf} $EarlierFolder == $INSTDIR
+    StrCpy $MadeFolder $EarlierMade
+  ${EndIf}
 
   SetDetailsPrint none
   InitPluginsDir
@@ -219,6 +236,9 @@ Section Install
     Abort
   ${EndIf}
   Call ForgetEarlierCopies
+  ${If} $EarlierFolder != $INSTDIR
+    !insertmacro REMOVE_MADE_FOLDERS $EarlierFolder $EarlierMade
+  ${EndIf}
 
   Call WriteSettings
   Pop $0

@@ -26,6 +26,10 @@ Section Uninstall
     ${GetParent} $0 $1
     RMDir $1
   ${EndIf}
+  ; The plug-in folder's levels that the setup made, when they are left empty.
+  ReadRegStr $0 HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolder
+  ReadRegStr $1 HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolderMade
+  !insertmacro REMOVE_MADE_FOLDERS $0 $1
   ; $INSTDIR is the uninstaller's own folder.
   Delete "$INSTDIR\${KELVANE_CHECK_FILE}"
   Delete "$INSTDIR\INSTALL.txt"

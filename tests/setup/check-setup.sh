@@ -57,6 +57,9 @@ setup_clean
 setup_hosts
 setup_companion
 setup_decoys
+# No shared plug-in folder yet, as on a machine whose host's installer made none: the
+# setup makes it, and the uninstall leaves no empty folder of it behind.
+rm -r "$program_files/Common Files/Adobe"
 
 # A program with its options as an administrator types them, from a batch file: Wine
 # would quote each argument that holds a blank, and NSIS takes /D= and _?= only
@@ -212,6 +215,7 @@ DisplayIcon|$uninstaller,0
 NoModify|0x1
 NoRepair|0x1
 EstimatedSize|$(printf '0x%x' "$size_kib")
+PluginFolderMade|$(wine_windows_path "$program_files/Common Files/Adobe")
 EOT
 echo "setup: the uninstall entry holds its fields ($size_kib KiB)"
 app_windows="$(wine_windows_path "$app")"
@@ -251,7 +255,7 @@ companion_wait_for_record "$app" 30 || fail "the stand-in left no complete recor
 echo "setup: the installed module exported TestChart.ppm and started the stand-in: verdict ok"
 
 # Everything outside the places that the README documents for the setup: the shared
-# and the hosts' plug-in folders, the chosen folder's own subfolder, the tools' folder,
+# plug-in folder (and the levels of it that the setup made) and the hosts' ones, the chosen folder's own subfolder, the tools' folder,
 # the settings folder, the uninstall entry and the first-logon step.
 outside_documented() {
   local chosen="$1" part start
@@ -259,7 +263,7 @@ outside_documented() {
     # A line of sums begins with the sum.
     start='^'
     [ "$part" = paths ] || start='^[0-9a-f]\{64\}  '
-    grep -v -e "$start\./${shared_plugins#"$drive_c/"}/" -e "$start\./${host_earlier_plugins#"$drive_c/"}/" \
+    grep -v -e "$start\./Program Files/Common Files/Adobe\(/\|\$\)" -e "$start\./${host_earlier_plugins#"$drive_c/"}/" \
       -e "$start\./${host_later#"$drive_c/"}/$KELVANE_HOST_PLUGINS_FOLDER/" -e "$start\./${host_later_plugins#"$drive_c/"}/" \
       -e "$start\./${tools#"$drive_c/"}\(/\|\$\)" -e "$start\./${chosen#"$drive_c/"}/$KELVANE_PLUGIN_SUBFOLDER\(/\|\$\)" \
       -e "$start\./users/$setup_user/$KELVANE_SETTINGS_FOLDER\(/\|\$\)" "$2.$part" >"$3.$part" || true
