@@ -41,6 +41,9 @@ if [ -n "${KELVANE_SIGN_PFX:-}" ]; then
   signed=(-DKELVANE_SIGN_COMMAND="\"$root/scripts/sign-file.sh\" \"%1\"")
 fi
 cp "$KELVANE_PACKAGE_DIR/INSTALL.txt" "$KELVANE_PACKAGE_DIR/Plugin.ini.example" "$stage/"
+# The guide's edition for the installed folder, for the setup only.
+mkdir "$stage/setup"
+cp "$KELVANE_PACKAGE_DIR/setup/INSTALL.txt" "$stage/setup/"
 (cd "$stage" && sha256sum -- "${files[@]}" >SHA256SUMS)
 files+=(SHA256SUMS)
 

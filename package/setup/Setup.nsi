@@ -5,7 +5,8 @@
 ;   makensis -DKELVANE_NAMES=<build>/package/SetupNames.nsh -DKELVANE_STAGE=<folder>
 ;            -DKELVANE_OUTFILE=<setup.exe> [-DKELVANE_SIGN_COMMAND=<command %1>] Setup.nsi
 ;
-; KELVANE_STAGE holds both modules, the check program and INSTALL.txt as they ship.
+; KELVANE_STAGE holds both modules and the check program as they ship, and in setup\
+; the guide's edition for the installed folder (INSTALL.txt).
 ;
 ; Where each file goes, and why:
 ; - the module: <plug-in folder>\Kelvane 4\, the plug-in folder being the host's shared
@@ -18,7 +19,10 @@
 ;   and every user's first-logon step runs the check program from there.
 ;
 ; Silent use: /S, /D=<plug-in folder> (last, without quotation marks),
-; /APPDIR="<application folder>", /MODULE=PH6|PH7. Exit codes: ExitCodes.nsh.
+; /APPDIR="<application folder>", /MODULE=PH6|PH7 (Options.nsh). Exit codes: ExitCodes.nsh.
+;
+; An install changes nothing until every option is checked, and puts everything back
+; (the earlier copies, tools and keys) when a step before the settings fails.
 
 Unicode true
 ; The host and the module are 64-bit only, and so is the setup: Program Files, Common
@@ -34,12 +38,14 @@ SetCompressor /SOLID lzma
 
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include TextFunc.nsh
 !include WordFunc.nsh
 !include MUI2.nsh
 !include nsDialogs.nsh
 
 !include ExitCodes.nsh
 !include Paths.nsh
+!include Options.nsh
 !include Administrator.nsh
 !include HostProcess.nsh
 !insertmacro KELVANE_ADMINISTRATOR_FUNCTIONS ""
@@ -51,6 +57,19 @@ Var Module      ; the module's name without .8be
 Var AppDir      ; the application's folder, for the settings file
 Var ModuleDir   ; $INSTDIR\Kelvane 4
 Var ToolsDir    ; the check program, the guide and the uninstaller
+; The texts of the last two pages, which tell how the install ended.
+Var DoneHeader
+Var DoneSubheader
+Var FinishTitle
+Var FinishText
+Var UninstallText  ; the uninstaller's confirmation: what goes, and from where
+; The levels of the plug-in folder that the setup made, which the uninstaller removes
+; when they are left empty: made now, recorded for this install, and the earlier
+; install's folder and record.
+Var MadeNow
+Var MadeFolder
+Var EarlierFolder
+Var EarlierMade
 
 Name "${KELVANE_PRODUCT} ${KELVANE_VERSION}"
 OutFile "${KELVANE_OUTFILE}"
@@ -81,6 +100,8 @@ VIAddVersionKey LegalCopyright "${KELVANE_PUBLISHER}"
 !endif
 
 !include HostFolders.nsh
+!include EarlierCopies.nsh
+!include EarlierState.nsh
 !include PluginFolderPage.nsh
 !include ApplicationFolder.nsh
 !include Uninstall.nsh
@@ -91,17 +112,23 @@ VIAddVersionKey LegalCopyright "${KELVANE_PUBLISHER}"
 Page custom PluginFolderPage PluginFolderPageLeave
 !define MUI_PAGE_HEADER_TEXT "Application folder"
 !define MUI_PAGE_HEADER_SUBTEXT "Where the ${KELVANE_APPLICATION_FOLDER_NAME} application is installed."
-!define MUI_DIRECTORYPAGE_TEXT_TOP "The plug-in starts ${KELVANE_COMPANION_FILE} from this folder. The settings file %USERPROFILE%\${KELVANE_SETTINGS_FOLDER}\${KELVANE_SETTINGS_FILE} will name it; an earlier file that names another folder is kept as ${KELVANE_SETTINGS_FILE}.bak."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "The plug-in starts ${KELVANE_COMPANION_FILE} from this folder. The settings file %USERPROFILE%\${KELVANE_SETTINGS_FOLDER}\${KELVANE_SETTINGS_FILE} will name it; an earlier file that names another folder is kept as ${KELVANE_SETTINGS_FILE}.bak.$\r$\n$\r$\nInstall is available once the folder is a full path (C:\... or \\server\share\...) without quotation marks."
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Folder of ${KELVANE_COMPANION_FILE}"
 !define MUI_DIRECTORYPAGE_VARIABLE $AppDir
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE ApplicationFolderPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 ; The details stay up: they list the earlier copies removed.
 !define MUI_FINISHPAGE_NOAUTOCLOSE
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "$DoneHeader"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "$DoneSubheader"
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Nothing was installed"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "A file could not be copied or removed (see below). Every earlier file and setting is as it was."
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Start ${KELVANE_HOST_NAME} again: it looks for plug-ins only when it starts. Then choose File > Export > Kelvane 4...$\r$\n$\r$\nIf the export reports an error, run ${KELVANE_CHECK_FILE} from $ToolsDir: it says what to change."
+!define MUI_FINISHPAGE_TITLE "$FinishTitle"
+!define MUI_FINISHPAGE_TEXT "$FinishText"
 !insertmacro MUI_PAGE_FINISH
 
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$UninstallText"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE un.ConfirmPageLeave
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_UNFINISHPAGE_NOAUTOCLOSE
@@ -111,44 +138,27 @@ Page custom PluginFolderPage PluginFolderPageLeave
 Function .onInit
   SetRegView 64
   StrCpy $ToolsDir "$PROGRAMFILES64\${KELVANE_TOOLS_FOLDER}"
-  ${GetParameters} $R0
+  Call ReadOptions
 
-  StrCpy $Module ${KELVANE_LATER_MODULE}
-  ClearErrors
-  ${GetOptions} $R0 "/MODULE=" $R1
-  ${IfNot} ${Errors}
-    ${If} $R1 == ${KELVANE_EARLIER_GENERATION}
+  ; An upgrade keeps the generation installed, unless /MODULE= or the page says otherwise.
+  ${If} $ModuleOption == ${KELVANE_EARLIER_GENERATION}
+    StrCpy $Module ${KELVANE_EARLIER_MODULE}
+  ${ElseIf} $ModuleOption == ${KELVANE_LATER_GENERATION}
+    StrCpy $Module ${KELVANE_LATER_MODULE}
+  ${Else}
+    StrCpy $Module ${KELVANE_LATER_MODULE}
+    ReadRegStr $0 HKLM "${KELVANE_UNINSTALL_KEY}" PluginModule
+    ${GetFileName} $0 $0
+    ${If} $0 == "${KELVANE_EARLIER_MODULE}${KELVANE_MODULE_SUFFIX}"
       StrCpy $Module ${KELVANE_EARLIER_MODULE}
-    ${ElseIf} $R1 != ${KELVANE_LATER_GENERATION}
-      MessageBox MB_OK|MB_ICONSTOP "/MODULE= takes ${KELVANE_EARLIER_GENERATION} or ${KELVANE_LATER_GENERATION}, not $R1." /SD IDOK
-      SetErrorLevel ${EXIT_BAD_OPTION}
-      Quit
     ${EndIf}
   ${EndIf}
 
-  ; A folder with blanks arrives as /APPDIR="C:\a b" or, quoted whole, "/APPDIR=C:\a b".
-  ${WordReplace} $R0 '"/APPDIR=' '/APPDIR="' "+" $R0
-  ClearErrors
-  ${GetOptions} $R0 "/APPDIR=" $R1
-  ${If} ${Errors}
+  ${If} $AppDirGiven = 1
+    StrCpy $AppDir $AppDirOption
+  ${Else}
     Call DefaultApplicationFolder
     Pop $AppDir
-  ${Else}
-    Push $R1
-    Call TrimTrailingBackslash
-    Pop $AppDir
-  ${EndIf}
-  Push $AppDir
-  Call IsAbsoluteFolder
-  Pop $R1
-  Push $INSTDIR
-  Call IsAbsoluteFolder
-  Pop $R2
-  ${If} $R1 = 0
-  ${OrIf} $R2 = 0
-    MessageBox MB_OK|MB_ICONSTOP "/APPDIR= and /D= take a full folder path: $AppDir, $INSTDIR" /SD IDOK
-    SetErrorLevel ${EXIT_BAD_OPTION}
-    Quit
   ${EndIf}
 
   Call RequireAdministrator
@@ -158,6 +168,7 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+; Installs the files with the details of the setup's own words: each path whole, once.
 Section Install
   ; Any way out before the end is a file that could not be copied or removed.
   SetErrorLevel ${EXIT_FILE_ERROR}
@@ -165,9 +176,30 @@ Section Install
   Call TrimTrailingBackslash
   Pop $INSTDIR
   StrCpy $ModuleDir "$INSTDIR\${KELVANE_PLUGIN_SUBFOLDER}"
+  ReadRegStr $EarlierFolder HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolder
+  ReadRegStr $EarlierMade HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolderMade
+  Push $INSTDIR
+  Call FirstMissingFolder
+  Pop $MadeNow
+  StrCpy $MadeFolder $MadeNow
+  ${If} $MadeFolder == ""
+  ${AndIf} $EarlierFolder == $INSTDIR
+    StrCpy $MadeFolder $EarlierMade
+  ${EndIf}
 
+  SetDetailsPrint none
+  InitPluginsDir
+  SetOutPath $PLUGINSDIR
+  File "${KELVANE_STAGE}/${KELVANE_CHECK_FILE}"
+  ; Not the working folder: the setup removes it as it ends.
+  SetOutPath $TEMP
+  Call KeepEarlierState
+  !insertmacro DETAIL "Looking for earlier copies where ${KELVANE_HOST_NAME} loads plug-ins..."
+  Call ListEarlierCopies
   Call RemoveEarlierCopies
-  ${If} $CopyRemovalFailed = 1
+  Pop $0
+  ${If} $0 = 0
+    !insertmacro DETAIL "Nothing was installed, and every earlier copy is back in its place."
     Abort
   ${EndIf}
 
@@ -179,16 +211,34 @@ Section Install
     File "${KELVANE_STAGE}/${KELVANE_LATER_MODULE}.8be"
   ${EndIf}
   SetOutPath $ToolsDir
-  File "${KELVANE_STAGE}/${KELVANE_CHECK_FILE}"
-  File "${KELVANE_STAGE}/INSTALL.txt"
+  ; The check program is in the setup once, and already unpacked.
+  CopyFiles /SILENT "$PLUGINSDIR\${KELVANE_CHECK_FILE}" $ToolsDir
+  File "${KELVANE_STAGE}/setup/INSTALL.txt"
   WriteUninstaller "$ToolsDir\${KELVANE_UNINSTALLER}"
-  ${If} ${Errors}
-    DetailPrint "A file could not be written."
-    Abort
-  ${EndIf}
   ; Nothing of ours is left open in the folders, so the uninstaller can remove them.
   SetOutPath $TEMP
+  ${If} ${Errors}
+    !insertmacro DETAIL_PATH "Could not write the module, or the files in $ToolsDir:" "$ModuleDir\$Module${KELVANE_MODULE_SUFFIX}"
+    Call PutBackEarlierState
+    !insertmacro DETAIL "Nothing was installed, and every earlier file is back in its place."
+    Abort
+  ${EndIf}
+  !insertmacro DETAIL_PATH "Installed the plug-in:" "$ModuleDir\$Module${KELVANE_MODULE_SUFFIX}"
+  !insertmacro DETAIL "Installed ${KELVANE_CHECK_FILE}, INSTALL.txt and ${KELVANE_UNINSTALLER} in"
+  !insertmacro DETAIL "    $ToolsDir"
+  ClearErrors
   Call WriteUninstallEntry
+  Call RegisterFirstLogon
+  ${If} ${Errors}
+    !insertmacro DETAIL "Could not write the uninstall entry or the first-logon step in the registry."
+    Call PutBackEarlierState
+    !insertmacro DETAIL "Nothing was installed, and every earlier file and key is back in its place."
+    Abort
+  ${EndIf}
+  Call ForgetEarlierCopies
+  ${If} $EarlierFolder != $INSTDIR
+    !insertmacro REMOVE_MADE_FOLDERS $EarlierFolder $EarlierMade
+  ${EndIf}
 
   Call WriteSettings
   Pop $0
@@ -197,4 +247,6 @@ Section Install
   ${Else}
     SetErrorLevel ${EXIT_SETTINGS_NOT_WRITTEN}
   ${EndIf}
+  ; NSIS's own last line ("Completed") in the status and the list.
+  SetDetailsPrint both
 SectionEnd

@@ -22,6 +22,8 @@ struct OptionsCase {
     int bits = 0;
     std::string folder = "";
     bool force = false;
+    std::string file = "";
+    bool keepWorking = false;
 };
 
 class OptionsTable : public testing::TestWithParam<OptionsCase> {};
@@ -40,6 +42,8 @@ TEST_P(OptionsTable, Parses) {
     EXPECT_EQ(o.image.bits, c.bits);
     EXPECT_EQ(o.folder, c.folder);
     EXPECT_EQ(o.force, c.force);
+    EXPECT_EQ(o.file, c.file);
+    EXPECT_EQ(o.keepWorking, c.keepWorking);
 }
 
 const std::string kFolder = "C:\\Program Files\\Kelvane 4";
@@ -100,9 +104,36 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     kFolder,
                     true},
+        OptionsCase{"WriteKeepingWorking",
+                    {"--write-settings", kFolder, "--force", "--keep-working"},
+                    true,
+                    Mode::kWriteSettings,
+                    false,
+                    0,
+                    0,
+                    0,
+                    kFolder,
+                    true,
+                    "",
+                    true},
+        OptionsCase{"KeepWorkingAlone", {"--keep-working"}, false},
         OptionsCase{"WriteEmpty", {"--write-settings", ""}, false},
         OptionsCase{"WriteWithoutFolder", {"--write-settings"}, false}, OptionsCase{"ForceAlone", {"--force"}, false},
         OptionsCase{"WriteQuiet", {"--write-settings", kFolder, "--quiet"}, false},
+        OptionsCase{"IsCopy",
+                    {"--is-copy", "C:\\Plug-ins\\Copy of it.8be"},
+                    true,
+                    Mode::kIsCopy,
+                    false,
+                    0,
+                    0,
+                    0,
+                    "",
+                    false,
+                    "C:\\Plug-ins\\Copy of it.8be"},
+        OptionsCase{"IsCopyWithoutFile", {"--is-copy"}, false}, OptionsCase{"IsCopyEmpty", {"--is-copy", ""}, false},
+        OptionsCase{"IsCopyQuiet", {"--is-copy", "a.8be", "--quiet"}, false},
+        OptionsCase{"IsCopyAndWrite", {"--is-copy", "a.8be", "--write-settings", kFolder}, false},
         OptionsCase{"Help", {"--quiet", "--help", "--bogus"}, true, Mode::kHelp, true, 0, 0, 0, "", false},
         OptionsCase{"Unknown", {"/quiet"}, false}),
     [](const testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
@@ -116,7 +147,8 @@ TEST(CheckHelp, ListsEveryExitCode) {
           "  4  step 4 fails: the folder", "  5  an export reaches the start of Kelvane 4.exe (as with 0)",
           "  9  the command line was not understood", "  10 FOLDER holds no Kelvane 4.exe; nothing written",
           "  11 the settings file, its folder or the backup Plugin.ini.bak could not be written",
-          "  12 FOLDER is not a full path"}) {
+          "  12 FOLDER is not a full path", "  0  FILE is a copy of the plug-in",
+          "  13 FILE is not, or cannot be read", "  14 --keep-working: the file names a folder that holds Kelvane 4.exe"}) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }
 }

@@ -79,6 +79,26 @@ TEST_F(WriteSettingsTest, RefusesAFolderWithoutTheCompanionUnlessForced) {
     EXPECT_EQ(FileText(Backup()), "[General]\r\nApplicationPath=D:\\Old\r\n");
 }
 
+TEST_F(WriteSettingsTest, KeepsAWorkingFileAgainstAFolderWithoutTheCompanion) {
+    const std::string later = apps.File("installed later");
+    const std::string working = "[General]\r\nApplicationPath=\"" + app + "\\Kelvane 4.exe\"\r\n";
+    profile.WriteSettings(working);
+    EXPECT_EQ(check::WriteSettings(later, true, true), check::kExitSettingsKept);
+    EXPECT_EQ(FileText(profile.SettingsPath()), working);
+    EXPECT_FALSE(Exists(Backup()));
+
+    // A folder that holds the companion replaces it, as does one written without the rule.
+    const std::string other = apps.File("other app");
+    test::InstallStandIn(other);
+    EXPECT_EQ(check::WriteSettings(other, true, true), check::kExitSettingsWritten);
+    EXPECT_EQ(FileText(profile.SettingsPath()), "[General]\r\nApplicationPath=" + other + "\r\n");
+    EXPECT_EQ(check::WriteSettings(later, true), check::kExitSettingsWritten);
+    EXPECT_EQ(FileText(profile.SettingsPath()), "[General]\r\nApplicationPath=" + later + "\r\n");
+
+    // A file whose folder does not hold the companion is no working set-up to keep.
+    EXPECT_EQ(check::WriteSettings(apps.File("third"), true, true), check::kExitSettingsWritten);
+}
+
 TEST_F(WriteSettingsTest, RefusesARelativeFolderEvenWhenForced) {
     EXPECT_EQ(check::WriteSettings("Kelvane 4 app", true), check::kExitFolderUnusable);
     EXPECT_FALSE(Exists(profile.SettingsPath()));

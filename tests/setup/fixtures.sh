@@ -11,6 +11,10 @@
 # setup_hosts               registers the two installations and makes their folders
 #                           and the shared plug-in folder
 # setup_companion           installs the stand-in and registers it under App Paths
+# setup_decoys              puts copies of the modules where no host loads them: an
+#                           unzipped release in the user's Downloads, a backup in
+#                           Documents (decoys: the list of their paths)
+# setup_decoys_intact       fails unless every decoy is there with the build's bytes
 # setup_host_start WORK     runs the waiting test program as the host's process in the
 #                           later installation's folder (its pid in host_pid), until
 # setup_host_stop           ends it and removes it
@@ -51,6 +55,11 @@ setup_paths() {
   uninstall_key="HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$KELVANE_SETUP_KEY"
   active_setup_key="SOFTWARE\\Microsoft\\Active Setup\\Installed Components\\$KELVANE_SETUP_KEY"
   app_paths_key="HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\$KELVANE_COMPANION_FILE"
+  user_app_paths_key="HKCU\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\$KELVANE_COMPANION_FILE"
+  downloads="$profile/Downloads/$KELVANE_PACKAGE_NAME"
+  backup="$profile/Documents/Backup/$KELVANE_PLUGIN_SUBFOLDER"
+  decoys=("$downloads/$KELVANE_EARLIER_MODULE.8be" "$downloads/$KELVANE_LATER_MODULE.8be"
+          "$backup/$KELVANE_LATER_MODULE.8be")
 }
 
 setup_wine() {
@@ -73,6 +82,9 @@ setup_clean() {
   # have left them empty, and the uninstall check compares with what was there before.
   setup_reg delete 'HKCU\SOFTWARE\Microsoft\Active Setup' /f || true
   setup_reg delete "$app_paths_key" /f || true
+  setup_reg delete "$user_app_paths_key" /f || true
+  # A module installed into a broad folder by a test that stopped early.
+  rm -rf "$drive_c/users/$KELVANE_PLUGIN_SUBFOLDER" "$drive_c/Apps"
   # Windows makes a user's profile folder at the first logon.
   mkdir -p "$profile"
 }
@@ -88,6 +100,21 @@ setup_hosts() {
 setup_companion() {
   companion_install "$build/tools/companion-standin/$KELVANE_COMPANION_FILE" "$app"
   setup_reg add "$app_paths_key" /ve /d "$(wine_windows_path "$app/$KELVANE_COMPANION_FILE")" /f
+}
+
+setup_decoys() {
+  local decoy
+  for decoy in "${decoys[@]}"; do
+    mkdir -p "$(dirname "$decoy")"
+    cp "$build/modules/$(basename "$decoy")" "$decoy"
+  done
+}
+
+setup_decoys_intact() {
+  local decoy
+  for decoy in "${decoys[@]}"; do
+    cmp -s "$decoy" "$build/modules/$(basename "$decoy")" || fail "$1: the copy $decoy, where no host loads it, is gone"
+  done
 }
 
 setup_host_start() {

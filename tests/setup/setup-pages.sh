@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The setup's and the uninstaller's pages as real windows, driven with the keyboard
 # as a user would, each one photographed into build/screenshots/ (setup-*.png): the
-# welcome, the plug-in folder with the two registered installations, the application
-# folder, the warning for a folder without the companion, the question while the host
-# runs, the details that list the copy removed, the end; then the uninstaller's
-# confirmation and details. Runs on a display (scripts/test.sh: under Xvfb) in the
-# setup's own prefix.
+# message for a misspelt option; the welcome, the plug-in folder with seven registered
+# installations (and a key without paths, left out), the application folder, the
+# warning for a folder without the companion (answered Yes), the question while the
+# host runs, the details that list the copy removed, the end; a second run whose
+# settings file cannot be written, with its details and warning page (exit 6); then
+# the uninstaller's confirmation and details. Runs on a display (scripts/test.sh:
+# under Xvfb) in the setup's own prefix.
 #
 #   tests/setup/setup-pages.sh
 set -euo pipefail
@@ -37,6 +39,15 @@ setup_clean
 setup_hosts
 setup_companion
 cp "$build/modules/$KELVANE_EARLIER_MODULE.8be" "$host_earlier_plugins/"
+# Five more installations, as their installers register them, and a key that names
+# no folder.
+for installation in "70.0|Adobe Photoshop CS6" "110.0|Adobe Photoshop CC 2017" "140.0|Adobe Photoshop 2023" \
+  "150.0|Adobe Photoshop 2024" "160.0|Adobe Photoshop 2025"; do
+  mkdir -p "$program_files/Adobe/${installation#*|}/$KELVANE_HOST_PLUGINS_FOLDER"
+  setup_reg add "$host_key\\${installation%%|*}" /v ApplicationPath \
+    /d "$(wine_windows_path "$program_files/Adobe/${installation#*|}")" /f
+done
+setup_reg add "$host_key\\100.0" /v Language /d en_US /f
 
 # Waits until the screen shows something new and holds still, then keeps it as NAME.
 last=""
@@ -69,6 +80,16 @@ wait_for() {
   return 1
 }
 
+# A misspelt option: a message that names it, then exit 4.
+setup_wine "$setup" /MODUL=PH6 >"$work/setup.out" 2>&1 &
+setup_pid=$!
+shot setup-0-unknown-option
+key Return
+status=0
+wait "$setup_pid" || status=$?
+setup_pid=""
+[ "$status" = 4 ] || fail "the setup with /MODUL=PH6 ended with $status, not 4"
+
 setup_wine "$setup" >"$work/setup.out" 2>&1 &
 setup_pid=$!
 shot setup-1-welcome
@@ -81,7 +102,8 @@ xdotool type --delay 30 'C:\Kelvane 4 later'
 key Return
 shot setup-4-no-companion-warning
 setup_host_start "$work"
-key Return
+# The warning's default is No; the user answers Yes.
+key y
 shot setup-5-host-running
 setup_host_stop
 # Retry: the host is gone, the files are copied.
@@ -96,6 +118,28 @@ setup_pid=""
 [ "$status" = 0 ] || fail "the setup ended with $status: $(cat "$work/setup.out")"
 [ -f "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER/$KELVANE_LATER_MODULE.8be" ] || fail "no module after the setup"
 [ ! -e "$host_earlier_plugins/$KELVANE_EARLIER_MODULE.8be" ] || fail "the copy by hand stayed"
+
+# Again, with a file where the settings folder should be: installed, but the settings
+# file is not written, and the last pages say so.
+rm -rf "$(dirname "$settings")"
+touch "$(dirname "$settings")"
+setup_wine "$setup" >"$work/setup.out" 2>&1 &
+setup_pid=$!
+shot setup-8-again-welcome
+key Return
+shot setup-9-again-plugin-folder
+key Return
+shot setup-10-again-application-folder
+key Return
+shot setup-11-settings-not-written-details
+key Return
+shot setup-12-settings-not-written
+key Return
+status=0
+wait "$setup_pid" || status=$?
+setup_pid=""
+[ "$status" = 6 ] || fail "the setup whose settings file could not be written ended with $status, not 6"
+rm "$(dirname "$settings")"
 
 # The uninstaller starts a copy of itself and ends; its pages are that copy's.
 setup_wine "$tools/Uninstall.exe" >"$work/uninstall.out" 2>&1

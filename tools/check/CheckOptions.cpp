@@ -36,9 +36,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     Options& o = parsed.options;
     bool bitsGiven = false;
     bool writeGiven = false;
+    bool copyGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
-        const bool takesValue = option == "--image" || option == "--bits" || option == "--write-settings";
+        const bool takesValue = option == "--image" || option == "--bits" || option == "--write-settings" || option == "--is-copy";
         if (takesValue && i + 1 >= arguments.size()) {
             parsed.error = option + " needs a value";
             return parsed;
@@ -50,6 +51,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             o.quiet = true;
         } else if (option == "--force") {
             o.force = true;
+        } else if (option == "--keep-working") {
+            o.keepWorking = true;
         } else if (option == "--image") {
             if (!ParseImageSize(arguments[++i], o.image)) {
                 parsed.error = "--image wants WIDTHxHEIGHT in pixels, for example 6000x4000";
@@ -67,6 +70,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         } else if (option == "--write-settings") {
             o.folder = arguments[++i];
             writeGiven = true;
+        } else if (option == "--is-copy") {
+            o.file = arguments[++i];
+            copyGiven = true;
         } else {
             parsed.error = "unknown argument: " + option;
             return parsed;
@@ -75,13 +81,20 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     if (bitsGiven != o.image.given) {
         parsed.error = "--image and --bits go together";
     } else if (writeGiven && (o.image.given || o.quiet)) {
-        parsed.error = "--write-settings takes only --force beside it";
+        parsed.error = "--write-settings takes only --force and --keep-working beside it";
     } else if (o.force && !writeGiven) {
         parsed.error = "--force goes with --write-settings";
+    } else if (o.keepWorking && !writeGiven) {
+        parsed.error = "--keep-working goes with --write-settings";
     } else if (writeGiven && o.folder.empty()) {
         parsed.error = "--write-settings needs a folder";
+    } else if (copyGiven && (writeGiven || o.image.given || o.quiet)) {
+        parsed.error = "--is-copy takes nothing beside it";
+    } else if (copyGiven && o.file.empty()) {
+        parsed.error = "--is-copy needs a file";
     }
     if (writeGiven) o.mode = Mode::kWriteSettings;
+    if (copyGiven) o.mode = Mode::kIsCopy;
     return parsed;
 }
 
@@ -102,13 +115,16 @@ std::string HelpText(const char* program) {
            "                                        also check that an image of that size fits\n"
            "  " +
            p +
-           " --write-settings FOLDER [--force]\n"
+           " --write-settings FOLDER [--force] [--keep-working]\n"
            "                                        write " +
            settings +
            "\n"
            "                                        naming FOLDER as the folder of " +
            companion +
            "\n"
+           "  " +
+           p +
+           " --is-copy FILE        tell whether FILE is a copy of the plug-in, as step 5 does\n"
            "  " +
            p +
            " --help               this text\n"
@@ -164,6 +180,20 @@ std::string HelpText(const char* program) {
            "  " +
            std::to_string(kExitFolderUnusable) +
            " FOLDER is not a full path that the plug-in can use; nothing written\n"
+           "  " +
+           std::to_string(kExitSettingsKept) +
+           " --keep-working: the file names a folder that holds " + companion +
+           "\n     and FOLDER holds none; nothing written\n"
+           "  " +
+           std::to_string(kExitUsage) +
+           "  the command line was not understood\n"
+           "Exit codes of --is-copy:\n"
+           "  " +
+           std::to_string(kExitIsCopy) +
+           "  FILE is a copy of the plug-in (its About text is the plug-in's)\n"
+           "  " +
+           std::to_string(kExitNotACopy) +
+           " FILE is not, or cannot be read\n"
            "  " +
            std::to_string(kExitUsage) + "  the command line was not understood\n";
 }

@@ -7,7 +7,7 @@
 
 namespace check {
 
-enum class Mode { kCheck, kWriteSettings, kHelp };
+enum class Mode { kCheck, kWriteSettings, kIsCopy, kHelp };
 
 struct ImageSize {
     bool given = false;
@@ -21,7 +21,9 @@ struct Options {
     bool quiet = false;
     ImageSize image;
     std::string folder;  // for --write-settings
+    std::string file;    // for --is-copy
     bool force = false;
+    bool keepWorking = false;  // --keep-working, with --write-settings
 };
 
 struct ParsedOptions {

@@ -20,5 +20,11 @@ constexpr int kExitSettingsWritten = 0;  // the settings file names FOLDER (writ
 constexpr int kExitNoCompanion = 10;     // FOLDER holds no companion and --force was not given
 constexpr int kExitWriteFailed = 11;     // the file, its folder or the backup could not be written
 constexpr int kExitFolderUnusable = 12;  // FOLDER is no full path the plug-in can use
+constexpr int kExitSettingsKept = 14;    // --keep-working: the file names a folder that holds the companion
+
+// --is-copy FILE: the setup program asks it of each module file it may remove, so that
+// it recognises a copy exactly as step 5 does, whatever the file's name.
+constexpr int kExitIsCopy = 0;
+constexpr int kExitNotACopy = 13;
 
 }  // namespace check

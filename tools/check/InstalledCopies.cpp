@@ -95,7 +95,7 @@ private:
     }
 
     void Add(const std::string& path, std::vector<size_t>& found) {
-        const std::string version = AboutVersion(AboutTextOf(path));
+        const std::string version = CopyVersion(path);
         if (version.empty()) return;
         const std::string key = Lower(path);
         const auto known = std::find(keys_.begin(), keys_.end(), key);
@@ -113,6 +113,8 @@ private:
 };
 
 }  // namespace
+
+std::string CopyVersion(const std::string& path) { return AboutVersion(AboutTextOf(path)); }
 
 CopiesFacts GatherCopies() {
     CopiesFacts facts;

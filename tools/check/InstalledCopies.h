@@ -12,4 +12,8 @@ namespace check {
 
 CopiesFacts GatherCopies();
 
+// The About version of the module at path when it is a copy of the plug-in, whatever
+// its file name; empty when it is not, or cannot be read.
+std::string CopyVersion(const std::string& path);
+
 }  // namespace check

@@ -61,7 +61,7 @@ bool NamesFolder(const std::string& settingsPath, const std::string& folder) {
 
 }  // namespace
 
-int WriteSettings(const std::string& folder, bool force) {
+int WriteSettings(const std::string& folder, bool force, bool keepWorking) {
     const LeadBytes lead = SystemLeadBytes();
     // The folder the plug-in will take from the value written.
     const std::string wanted = ApplicationFolderFromValue(folder, lead);
@@ -69,7 +69,8 @@ int WriteSettings(const std::string& folder, bool force) {
         Say(Shown(folder) + " is not a full path beginning with a drive letter or \\\\server\\share; nothing written.");
         return kExitFolderUnusable;
     }
-    if (!force && !IsFile(JoinPath(wanted, names::kCompanionFile, lead))) {
+    const bool holdsCompanion = IsFile(JoinPath(wanted, names::kCompanionFile, lead));
+    if (!force && !holdsCompanion) {
         Say(Shown(folder) + " holds no " + names::kCompanionFile +
             "; nothing written. Install the application there first, or add --force to write the settings anyway.");
         return kExitNoCompanion;
@@ -84,6 +85,14 @@ int WriteSettings(const std::string& folder, bool force) {
     if (exists && NamesFolder(path, wanted)) {
         Say("The settings file " + Shown(path) + " already names " + Shown(folder) + "; nothing written.");
         return kExitSettingsWritten;
+    }
+    std::string working;
+    std::string value;
+    if (keepWorking && exists && !holdsCompanion && ReadApplicationFolder(path, working, value) &&
+        IsFile(JoinPath(working, names::kCompanionFile, lead))) {
+        Say("The settings file " + Shown(path) + " names " + Shown(working) + ", which holds " +
+            names::kCompanionFile + "; " + Shown(folder) + " holds none, so the file is kept.");
+        return kExitSettingsKept;
     }
     if (exists) {
         const std::string backup = path + kBackupSuffix;

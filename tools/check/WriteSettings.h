@@ -10,7 +10,9 @@ namespace check {
 // existing file with another value is first copied byte for byte to a backup beside
 // it (replacing an older backup); the settings folder is created when missing.
 // Without force, a folder that holds no companion is refused and nothing is
-// written. Prints what it did and returns the exit code (ExitCodes.h).
-int WriteSettings(const std::string& folder, bool force);
+// written. With keepWorking, a file whose folder holds the companion is kept when
+// folder holds none: a working set-up is never replaced by one that cannot start the
+// companion. Prints what it did and returns the exit code (ExitCodes.h).
+int WriteSettings(const std::string& folder, bool force, bool keepWorking = false);
 
 }  // namespace check

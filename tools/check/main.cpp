@@ -8,6 +8,7 @@
 #include "CheckOptions.h"
 #include "ConsoleText.h"
 #include "ExitCodes.h"
+#include "InstalledCopies.h"
 #include "RunCheck.h"
 #include "WriteSettings.h"
 #include "common/SharedNames.h"
@@ -37,7 +38,17 @@ int main() {
     const Options& options = parsed.options;
     switch (options.mode) {
         case Mode::kHelp: std::printf("%s", HelpText(names::kCheckFile).c_str()); return kExitLaunchReached;
-        case Mode::kWriteSettings: return WriteSettings(options.folder, options.force);
+        case Mode::kWriteSettings: return WriteSettings(options.folder, options.force, options.keepWorking);
+        case Mode::kIsCopy: {
+            const std::string version = CopyVersion(options.file);
+            if (version.empty()) {
+                std::printf("%s is no copy of the plug-in.\n", Shown(options.file).c_str());
+                return kExitNotACopy;
+            }
+            std::printf("%s is a copy of the plug-in, About version %s.\n", Shown(options.file).c_str(),
+                        version.c_str());
+            return kExitIsCopy;
+        }
         case Mode::kCheck: break;
     }
     return RunCheck(options);
