@@ -15,9 +15,8 @@ using hostrecords::ImageShape;
 using hostrecords::SetDocumentName;
 using hostrecords::SetImageShape;
 
-// A record as a host hands it over for an image of this kind and size; no host
+// A record as a host hands it over for a one-pixel image of this kind; no host
 // stands behind it, so its callbacks and handle procedures are poison too.
-host::ExportRecord RecordFor(int16_t mode, int16_t depth, int16_t planes, const std::string& documentName = "",
-                             int32_t rows = 1, int32_t columns = 1);
+host::ExportRecord RecordFor(int16_t mode, int16_t depth, int16_t planes, const std::string& documentName = "");
 
 }  // namespace test
