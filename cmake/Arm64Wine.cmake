@@ -9,6 +9,14 @@ if(KELVANE_ARM64_ROOT)
   if(NOT EXISTS "${KELVANE_ARM64_ROOT}/usr/lib/wine/wine64")
     message(FATAL_ERROR "${KELVANE_ARM64_ROOT} has no Wine for arm64: see scripts/arm64-root.sh")
   endif()
+  # Wine resolves its own path; under the emulator that walks through the root, so the
+  # root must lie below one of its own top-level folders (/var, as the cache does),
+  # not one it links to this machine's (/tmp, /root, /work).
+  string(REGEX REPLACE "^/([^/]+).*$" "\\1" top "${KELVANE_ARM64_ROOT}")
+  if(IS_SYMLINK "${KELVANE_ARM64_ROOT}/${top}" OR NOT IS_DIRECTORY "${KELVANE_ARM64_ROOT}/${top}")
+    message(FATAL_ERROR "${KELVANE_ARM64_ROOT} lies below /${top}, which the root does not hold itself: "
+                        "keep the cache (KELVANE_CACHE_DIR) below /var")
+  endif()
   set(wine "\"${KELVANE_ARM64_ROOT}/usr/lib/wine/wine64\"")
   foreach(tool wine wineserver wineboot)
     set(KELVANE_ARM64_WINE_TOOL ${tool})

@@ -15,6 +15,12 @@ set(CMAKE_RC_COMPILER "${KELVANE_ARM64_TOOLCHAIN}/bin/${triple}-windres")
 set(CMAKE_AR "${KELVANE_ARM64_TOOLCHAIN}/bin/${triple}-ar" CACHE FILEPATH "")
 set(CMAKE_RANLIB "${KELVANE_ARM64_TOOLCHAIN}/bin/${triple}-ranlib" CACHE FILEPATH "")
 
+# printf and its family from mingw-w64's own implementation, linked in, as the
+# toolchain's C++ runtime has it: the same on Windows, and right under Debian's Wine
+# for arm64, whose C runtime is Linux code that reads a Windows ARM64 va_list wrongly.
+set(CMAKE_C_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=1")
+set(CMAKE_CXX_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=1")
+
 set(CMAKE_FIND_ROOT_PATH "${KELVANE_ARM64_TOOLCHAIN}/sysroot")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -125,7 +125,13 @@ step "mingw-w64 C runtime"
  make -j"$jobs" >make.log 2>&1 && make install >install.log) || { tail -30 "$work/crt/make.log" >&2; exit 1; }
 
 # --- CMake for the target ---------------------------------------------------------
+# The C++ runtime formats through mingw-w64's own printf family, linked into each
+# program, rather than the UCRT's: Debian's Wine for arm64 runs its C runtime as Linux
+# code, which reads a Windows ARM64 va_list wrongly (cmake/mingw-w64-aarch64.cmake
+# does the same for the project's code).
+stdio=-D__USE_MINGW_ANSI_STDIO=1
 common_cmake=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=ARM64
+              -DCMAKE_C_FLAGS="$stdio" -DCMAKE_CXX_FLAGS="$stdio"
               -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx"
               -DCMAKE_C_COMPILER_TARGET=$triple -DCMAKE_CXX_COMPILER_TARGET=$triple
               -DCMAKE_C_COMPILER_WORKS=ON -DCMAKE_CXX_COMPILER_WORKS=ON

@@ -379,11 +379,9 @@ TEST(BothProcessors, CarryTheSameResourcesButTheEntryPointKey) {
     // The fourth property's key: after the list's header (10 bytes), the kind (20),
     // the name (32) and the version (20), and the property's vendor code (4).
     const size_t key = 10 + 20 + 32 + 20 + 4;
-    std::vector<size_t> differing;
     for (size_t i = 0; i < armList.size(); ++i) {
-        if (armList[i] != x64List[i]) differing.push_back(i);
+        if (i < key || i >= key + 4) EXPECT_EQ(armList[i], x64List[i]) << "byte " << i;
     }
-    EXPECT_EQ(differing, (std::vector<size_t>{key, key + 1, key + 2, key + 3}));
     // Stored as 32-bit little-endian numbers: the letters reversed.
     EXPECT_EQ(std::string(armList.begin() + key, armList.begin() + key + 4), "46aw");
     EXPECT_EQ(std::string(x64List.begin() + key, x64List.begin() + key + 4), "4668");
