@@ -4,6 +4,7 @@
 # of the script that makes it, so that a changed script makes a new entry, and is
 # made beside its final name and renamed when complete, so that an interrupted run
 # leaves nothing that looks finished.
+# A folder below /var, which the arm64 root holds itself (cmake/Arm64Wine.cmake says why).
 arm64_cache_dir="${KELVANE_CACHE_DIR:-/var/cache/kelvane4}"
 
 # arm64_cache_entry <name> <script>: the folder for that script's current hash.
