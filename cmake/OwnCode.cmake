@@ -8,6 +8,11 @@ function(kelvane_own_code)
   foreach(target IN LISTS ARGN)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
     if(WIN32)
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # The ARM64 build's clang warns of brace elision in aggregate initializers,
+        # which C++ allows and g++'s -Wall accepts; the tests' tables use it.
+        target_compile_options(${target} PRIVATE -Wno-missing-braces)
+      endif()
       target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
       target_link_options(${target} PRIVATE -static)
     else()

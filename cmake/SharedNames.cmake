@@ -16,6 +16,9 @@ string(REGEX REPLACE "\\.exe$" "" KELVANE_COMPANION_TARGET_NAME "${KELVANE_COMPA
 # with the suffix the file names.
 set(KELVANE_EARLIER_MODULE "Kelvane4_PH6_x64")
 set(KELVANE_LATER_MODULE "Kelvane4_PH7_x64")
+# The later generation's module for hosts on 64-bit ARM Windows, built from the same
+# sources by the ARM64 build (cmake/mingw-w64-aarch64.cmake).
+set(KELVANE_LATER_ARM64_MODULE "Kelvane4_PH7_arm64")
 set(KELVANE_MODULE_SUFFIX ".8be")
 
 set(KELVANE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")

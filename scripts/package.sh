@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the modules through the same build as the tests and writes the release
-# package dist/Kelvane4-<version>-win64.zip: both modules and the check program as
-# built, INSTALL.txt, Plugin.ini.example and SHA256SUMS. The same commit always
+# Builds the modules through the same builds as the tests and writes the release
+# package dist/Kelvane4-<version>-win64.zip: both x64 modules, the ARM64 module
+# (scripts/build-arm64.sh, build-arm64/ or $KELVANE_ARM64_BUILD_DIR) and the check
+# program as built, INSTALL.txt, Plugin.ini.example and SHA256SUMS. The same commit always
 # gives the same bytes: every entry has the commit's time, mode 0644 and a fixed
 # place in the zip. Beside it the setup program Kelvane4-<version>-setup.exe
 # (package/setup/), and SHA256SUMS of both.
@@ -15,10 +16,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELVANE_BUILD_DIR:-$root/build}"
+arm64_build="${KELVANE_ARM64_BUILD_DIR:-$root/build-arm64}"
 dist="${KELVANE_DIST_DIR:-$root/dist}"
 
 "$root/scripts/install-deps.sh"
 KELVANE_BUILD_DIR="$build" "$root/scripts/build.sh"
+KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" "$root/scripts/build-arm64.sh" --module-only
 source "$build/package/package-info.sh"
 source "$build/package/setup-info.sh"
 source "$build/shared-names.sh"
@@ -31,6 +34,10 @@ files=(INSTALL.txt)
 for module in $KELVANE_PACKAGE_MODULES; do
   files+=("$module.8be")
   cp "$build/modules/$module.8be" "$stage/"
+done
+for module in $KELVANE_PACKAGE_ARM64_MODULES; do
+  files+=("$module.8be")
+  cp "$arm64_build/modules/$module.8be" "$stage/"
 done
 files+=("$KELVANE_CHECK_FILE")
 cp "$build/tools/$KELVANE_CHECK_FILE" "$stage/"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests: the Windows tests under Wine (window tests
-# on a virtual display), then the native sanitizer and fuzzing runs.
+# Builds everything and runs all tests: the x64 Windows tests under Wine (window
+# tests on a virtual display), the native sanitizer and fuzzing runs, then the ARM64
+# build's tests under the ARM64 Wine (scripts/test-arm64.sh), and last the release
+# package, which holds the modules of both builds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELVANE_BUILD_DIR:-$root/build}"
+arm64_build="${KELVANE_ARM64_BUILD_DIR:-$root/build-arm64}"
 
 "$root/scripts/install-deps.sh"
 KELVANE_BUILD_DIR="$build" "$root/scripts/build.sh"
@@ -30,9 +33,6 @@ for environment in "${codepage_environments[@]}"; do
 done
 wait "$setup_check" || status=1
 cat "$setup_log"
-# The release package, made twice and used from where a user unpacks it, and signed.
-KELVANE_BUILD_DIR="$build" "$root/tests/package/check-package.sh" || status=1
-KELVANE_BUILD_DIR="$build" "$root/tests/package/check-signing.sh" || status=1
 wine_session_stop
 
 # Window tests on a virtual display. Their wineserver starts inside xvfb-run, so
@@ -51,5 +51,20 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
 
 # The pure core natively, under sanitizers, and a short run of every fuzzer.
 "$root/scripts/native-tests.sh" || status=1
+
+# The ARM64 build under the ARM64 Wine of an arm64 Debian root; its toolchain and
+# root are built on a machine's first run and then taken from the machine's cache.
+KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" "$root/scripts/test-arm64.sh" || status=1
+
+# The release package, made twice and used from where a user unpacks it, and signed,
+# in the main prefix.
+(
+  wine_session_start "$build/wineprefix"
+  result=0
+  KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" "$root/tests/package/check-package.sh" || result=1
+  KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" "$root/tests/package/check-signing.sh" || result=1
+  wine_session_stop
+  exit $result
+) || status=1
 
 exit $status

@@ -1,6 +1,7 @@
 // The per-sample conversions of SampleConversion.h, eight 16-bit samples at a time,
 // for the converters' vector loops. SSE2 is part of every x64 processor; elsewhere
-// KELVANE_SSE2 stays undefined and the plain loops do all the work.
+// (the ARM64 module, the native build on other processors) KELVANE_SSE2 stays
+// undefined and the plain loops do all the work.
 #pragma once
 
 #if defined(__SSE2__) || defined(_M_X64)

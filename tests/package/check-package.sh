@@ -13,6 +13,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${KELVANE_BUILD_DIR:-$root/build}"
+arm64_build="${KELVANE_ARM64_BUILD_DIR:-$root/build-arm64}"
 
 fail() {
   echo "FAIL (package): $*" >&2
@@ -22,7 +23,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 make_package() {
-  KELVANE_BUILD_DIR="$build" KELVANE_DIST_DIR="$1" "$root/scripts/package.sh" >"$1.log" 2>&1 || {
+  KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" KELVANE_DIST_DIR="$1" \
+    "$root/scripts/package.sh" >"$1.log" 2>&1 || {
     cat "$1.log" >&2
     fail "scripts/package.sh failed"
   }
@@ -57,6 +59,7 @@ echo "package: two runs gave the same $(stat -c %s "$setup") bytes of $KELVANE_S
 entries="INSTALL.txt
 Kelvane4_PH6_x64.8be
 Kelvane4_PH7_x64.8be
+Kelvane4_PH7_arm64.8be
 $KELVANE_CHECK_FILE
 Plugin.ini.example
 SHA256SUMS"
@@ -74,19 +77,32 @@ unzip -q "$zip" -d "$unpacked"
 for module in Kelvane4_PH6_x64 Kelvane4_PH7_x64; do
   cmp "$unpacked/$module.8be" "$build/modules/$module.8be" || fail "$module.8be is not the module the tests ran"
 done
+cmp "$unpacked/Kelvane4_PH7_arm64.8be" "$arm64_build/modules/Kelvane4_PH7_arm64.8be" ||
+  fail "Kelvane4_PH7_arm64.8be is not the module the tests ran"
 cmp "$unpacked/$KELVANE_CHECK_FILE" "$build/tools/$KELVANE_CHECK_FILE" || fail "$KELVANE_CHECK_FILE is not the one the tests ran"
-for program in Kelvane4_PH6_x64.8be Kelvane4_PH7_x64.8be "$KELVANE_CHECK_FILE"; do
+# Read by LLVM's objdump (of the ARM64 toolchain's Debian packages), which knows the
+# ARM64 machine as well as x64.
+objdump=llvm-objdump-16
+for program in Kelvane4_PH6_x64.8be Kelvane4_PH7_x64.8be Kelvane4_PH7_arm64.8be "$KELVANE_CHECK_FILE"; do
   # A link time in the file would make every build, and so every package, differ.
-  stamp="$(x86_64-w64-mingw32-objdump -p "$unpacked/$program" | sed -n 's/^Time\/Date\t\+//p')"
+  stamp="$("$objdump" -p "$unpacked/$program" | sed -n 's/^Time\/Date *//p')"
   [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fail "$program carries the link time $stamp"
 done
-# The check program loads on a user's Windows: it imports system DLLs only.
-for dll in $(x86_64-w64-mingw32-objdump -p "$unpacked/$KELVANE_CHECK_FILE" | sed -n 's/^\tDLL Name: //p'); do
-  case "$dll" in
-    ADVAPI32.dll | KERNEL32.dll | SHELL32.dll | USER32.dll | msvcrt.dll) ;;
-    *) fail "$KELVANE_CHECK_FILE imports $dll" ;;
-  esac
-done
+# The modules and the check program load on a user's Windows: each is for its
+# machine and imports system DLLs only; the ARM64 module takes the C runtime from
+# the UCRT's API sets, which every Windows 10 and 11 on ARM has.
+while read -r program format allowed; do
+  headers="$("$objdump" -p "$unpacked/$program")"
+  grep -q "file format $format\$" <<<"$headers" || fail "$program: $(sed -n 2p <<<"$headers")"
+  for dll in $(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers"); do
+    [[ "${dll,,}" =~ ^($allowed)$ ]] || fail "$program imports $dll"
+  done
+done <<EOT
+Kelvane4_PH6_x64.8be coff-x86-64 kernel32\.dll|shell32\.dll|user32\.dll|msvcrt\.dll
+Kelvane4_PH7_x64.8be coff-x86-64 kernel32\.dll|shell32\.dll|user32\.dll|msvcrt\.dll
+Kelvane4_PH7_arm64.8be coff-arm64 kernel32\.dll|shell32\.dll|user32\.dll|api-ms-win-crt-[a-z0-9-]+\.dll
+$KELVANE_CHECK_FILE coff-x86-64 advapi32\.dll|kernel32\.dll|shell32\.dll|user32\.dll|msvcrt\.dll
+EOT
 
 # Text for Windows: every line ended by CR LF, no line without one, every placeholder filled.
 for text in INSTALL.txt Plugin.ini.example; do
@@ -107,6 +123,7 @@ done <<EOT
 $KELVANE_PACKAGE_VERSION|Adobe Photoshop
 Kelvane4_PH6_x64.8be|earlier generation
 Kelvane4_PH7_x64.8be|later generation
+Kelvane4_PH7_arm64.8be|Windows on ARM
 Plug-ins|C:\\Program Files\\Adobe\\
 Start Adobe Photoshop again|starts
 %USERPROFILE%\\$KELVANE_SETTINGS_FOLDER\\$KELVANE_SETTINGS_FILE|the file is

@@ -12,6 +12,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${KELVANE_BUILD_DIR:-$root/build}"
+arm64_build="${KELVANE_ARM64_BUILD_DIR:-$root/build-arm64}"
 
 fail() {
   echo "FAIL (signing): $*" >&2
@@ -29,7 +30,7 @@ openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -out "$work/c
   -passout "file:$work/password" || fail "openssl pkcs12"
 rm "$work/key.pem"
 
-KELVANE_BUILD_DIR="$build" KELVANE_DIST_DIR="$work/dist" KELVANE_SIGN_PFX="$work/cert.pfx" \
+KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" KELVANE_DIST_DIR="$work/dist" KELVANE_SIGN_PFX="$work/cert.pfx" \
   KELVANE_SIGN_PASSWORD_FILE="$work/password" "$root/scripts/package.sh" >"$work/package.log" 2>&1 || {
   cat "$work/package.log" >&2
   fail "scripts/package.sh failed"
@@ -59,9 +60,16 @@ for module in $KELVANE_PACKAGE_MODULES; do
   cmp "$work/unsigned.8be" "$build/modules/$module.8be" || fail "$module.8be is not the tested module and a signature"
   rm "$work/unsigned.8be"
 done
+# The ARM64 module is in the zip only.
+for module in $KELVANE_PACKAGE_ARM64_MODULES; do
+  verify "$work/zip/$module.8be"
+  osslsigncode remove-signature -in "$work/zip/$module.8be" -out "$work/unsigned.8be" >/dev/null
+  cmp "$work/unsigned.8be" "$arm64_build/modules/$module.8be" || fail "$module.8be is not the tested module and a signature"
+  rm "$work/unsigned.8be"
+done
 verify "$(find "$work/setup" -name "$KELVANE_CHECK_FILE")"
 verify "$(find "$work/setup" -name Uninstall.exe)"
-echo "signing: the setup, both modules, $KELVANE_CHECK_FILE and the uninstaller verify against the test certificate;" \
+echo "signing: the setup, the modules, $KELVANE_CHECK_FILE and the uninstaller verify against the test certificate;" \
   "unsigned, the modules are the tested ones"
 
 # NSIS checks its own bytes before anything else; a wrong option then stops it at once.

@@ -1,11 +1,16 @@
-// The resources of both built modules, read from disk as the host reads them and
-// compared with their layout as written out here.
+// The resources of the built modules, read from disk as the host reads them and
+// compared with their layout as written out here: both x64 modules in the x64 build,
+// the ARM64 module in the ARM64 build, and there beside the x64 module of the same
+// generation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,14 +27,51 @@ using test::DataModule;
 struct ModuleCase {
     const char* name;
     const char* version;
+    WORD machine;          // of the PE file header
+    const char* entryKey;  // the key of the entry point's property
 };
 
 void PrintTo(const ModuleCase& module, std::ostream* out) { *out << module.name; }
 
-const ModuleCase kModules[] = {{"Kelvane4_PH6_x64", "v1.61"}, {"Kelvane4_PH7_x64", "v1.71"}};
+const ModuleCase kModules[] = {{"Kelvane4_PH6_x64", "v1.61", IMAGE_FILE_MACHINE_AMD64, "8664"},
+                               {"Kelvane4_PH7_x64", "v1.71", IMAGE_FILE_MACHINE_AMD64, "8664"},
+                               {"Kelvane4_PH7_arm64", "v1.71", 0xAA64, "wa64"}};
 
-std::string ModulePath(const ModuleCase& module) {
-    return std::string(KELVANE_MODULE_DIR) + module.name + ".8be";
+// A build makes the modules for the processor its programs run on.
+#if defined(__aarch64__)
+constexpr WORD kOwnMachine = 0xAA64;
+#else
+constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_AMD64;
+#endif
+
+std::vector<ModuleCase> BuiltModules() {
+    std::vector<ModuleCase> built;
+    for (const ModuleCase& module : kModules) {
+        if (module.machine == kOwnMachine) built.push_back(module);
+    }
+    return built;
+}
+
+const ModuleCase& Named(const std::string& name) {
+    for (const ModuleCase& module : kModules) {
+        if (name == module.name) return module;
+    }
+    throw std::invalid_argument("no module " + name);
+}
+
+std::string ModulePath(const ModuleCase& module, const char* folder = KELVANE_MODULE_DIR) {
+    return std::string(folder) + module.name + ".8be";
+}
+
+// The machine field of the file's PE header, read from the file itself.
+WORD MachineOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 0x40) return 0;
+    const uint32_t pe = bytes[0x3C] | bytes[0x3D] << 8 | bytes[0x3E] << 16 | static_cast<uint32_t>(bytes[0x3F]) << 24;
+    if (bytes.size() < pe + 6 || std::string(bytes.begin() + pe, bytes.begin() + pe + 4) != std::string("PE\0\0", 4))
+        return 0;
+    return static_cast<WORD>(bytes[pe + 4] | bytes[pe + 5] << 8);
 }
 
 // ---- the property list, written out field by field ----
@@ -60,7 +102,7 @@ struct Property {
     std::vector<uint8_t> data;  // before padding
 };
 
-std::vector<Property> ExpectedProperties() {
+std::vector<Property> ExpectedProperties(const std::string& entryKey) {
     ByteWriter kind;
     kind.Code("8BEM");
     const std::string menuName = "Kelvane 4...";
@@ -76,7 +118,7 @@ std::vector<Property> ExpectedProperties() {
     return {{"kind", kind.bytes},
             {"name", name.bytes},
             {"vers", version.bytes},
-            {"8664", entry.bytes},
+            {entryKey, entry.bytes},
             {"mode", {0x50, 0x00, 0x00, 0x00}},
             {"enbl", enable.bytes}};
 }
@@ -94,10 +136,14 @@ protected:
     DataModule module{ModulePath(GetParam())};
 };
 
+TEST_P(EachModule, IsBuiltForItsProcessor) {
+    EXPECT_EQ(MachineOf(ModulePath(GetParam())), GetParam().machine);
+}
+
 TEST_P(EachModule, PropertyListHasTheSixPropertiesPaddedWithZeros) {
     const std::vector<uint8_t> pipl = module.Resource("PIPL", MAKEINTRESOURCEA(16000));
     ASSERT_FALSE(pipl.empty());
-    const std::vector<Property> expected = ExpectedProperties();
+    const std::vector<Property> expected = ExpectedProperties(GetParam().entryKey);
 
     size_t total = 10;
     for (const Property& p : expected) total += 16 + Padded(p.data.size());
@@ -253,10 +299,39 @@ TEST_P(EachModule, VersionAlertText) {
               "This plug-in requires Adobe Photoshop\xAE ^1 or later functionality.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, EachModule, testing::ValuesIn(kModules),
+INSTANTIATE_TEST_SUITE_P(Resources, EachModule, testing::ValuesIn(BuiltModules()),
                          [](const testing::TestParamInfo<ModuleCase>& info) { return std::string(info.param.name); });
 
 // ---- the two modules side by side ----
+
+struct Id {
+    const char* type;
+    const char* name;
+};
+
+// Property list, version block, manifest, dialog, and the string blocks of 16000
+// (block 1001) and 16992 (block 1063); nothing else, in both modules.
+void ExpectTheSameInventory(const DataModule& first, const DataModule& second) {
+    std::vector<std::string> expected = {"PIPL/#16000/1033", "#16/#1/1033", "#24/#2/1033",
+                                         "#5/#16000/1033",   "#6/#1001/1033", "#6/#1063/1033"};
+    std::vector<std::string> inventory = first.Inventory();
+    std::sort(expected.begin(), expected.end());
+    std::sort(inventory.begin(), inventory.end());
+    EXPECT_EQ(inventory, expected);
+    std::vector<std::string> otherInventory = second.Inventory();
+    std::sort(otherInventory.begin(), otherInventory.end());
+    EXPECT_EQ(otherInventory, expected);
+}
+
+void ExpectTheSameResources(const DataModule& first, const DataModule& second, const std::vector<Id>& ids) {
+    for (const Id& id : ids) {
+        const std::vector<uint8_t> bytes = first.Resource(id.type, id.name);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes, second.Resource(id.type, id.name));
+    }
+}
+
+#if !defined(__aarch64__)
 
 // The 16 strings of a string-table block, each a length and that many UTF-16 units.
 std::vector<std::vector<uint8_t>> StringBlockEntries(const std::vector<uint8_t>& block) {
@@ -267,33 +342,13 @@ std::vector<std::vector<uint8_t>> StringBlockEntries(const std::vector<uint8_t>&
 }
 
 TEST(BothModules, CarryTheSameResourcesButTheAboutText) {
-    DataModule first(ModulePath(kModules[0]));
-    DataModule second(ModulePath(kModules[1]));
-
-    // Property list, version block, manifest, dialog, and the string blocks of
-    // 16000 (block 1001) and 16992 (block 1063); nothing else.
-    std::vector<std::string> expected = {"PIPL/#16000/1033", "#16/#1/1033", "#24/#2/1033",
-                                         "#5/#16000/1033",   "#6/#1001/1033", "#6/#1063/1033"};
-    std::vector<std::string> inventory = first.Inventory();
-    std::sort(expected.begin(), expected.end());
-    std::sort(inventory.begin(), inventory.end());
-    EXPECT_EQ(inventory, expected);
-    std::vector<std::string> otherInventory = second.Inventory();
-    std::sort(otherInventory.begin(), otherInventory.end());
-    EXPECT_EQ(otherInventory, expected);
-
-    struct Id {
-        const char* type;
-        const char* name;
-    };
-    const Id same[] = {{"PIPL", MAKEINTRESOURCEA(16000)}, {MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1)},
-                       {MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(2)}, {MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(16000)},
-                       {MAKEINTRESOURCEA(6), MAKEINTRESOURCEA(1063)}};
-    for (const Id& id : same) {
-        const std::vector<uint8_t> bytes = first.Resource(id.type, id.name);
-        EXPECT_FALSE(bytes.empty());
-        EXPECT_EQ(bytes, second.Resource(id.type, id.name));
-    }
+    DataModule first(ModulePath(Named("Kelvane4_PH6_x64")));
+    DataModule second(ModulePath(Named("Kelvane4_PH7_x64")));
+    ExpectTheSameInventory(first, second);
+    ExpectTheSameResources(first, second,
+                           {{"PIPL", MAKEINTRESOURCEA(16000)}, {MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1)},
+                            {MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(2)}, {MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(16000)},
+                            {MAKEINTRESOURCEA(6), MAKEINTRESOURCEA(1063)}});
 
     // In the About text's block only the About text (its first entry) differs.
     std::vector<std::vector<uint8_t>> a = StringBlockEntries(first.Resource(MAKEINTRESOURCEA(6), MAKEINTRESOURCEA(1001)));
@@ -303,5 +358,48 @@ TEST(BothModules, CarryTheSameResourcesButTheAboutText) {
     b.erase(b.begin());
     EXPECT_EQ(a, b);
 }
+
+#else
+
+// The later generation's modules for x64 and for ARM64, byte for byte: the same
+// resources but for the key of the entry point's property.
+TEST(BothProcessors, CarryTheSameResourcesButTheEntryPointKey) {
+    DataModule arm64(ModulePath(Named("Kelvane4_PH7_arm64")));
+    DataModule x64(ModulePath(Named("Kelvane4_PH7_x64"), KELVANE_X64_MODULE_DIR));
+    ExpectTheSameInventory(arm64, x64);
+    ExpectTheSameResources(arm64, x64,
+                           {{MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1)}, {MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(2)},
+                            {MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(16000)}, {MAKEINTRESOURCEA(6), MAKEINTRESOURCEA(1001)},
+                            {MAKEINTRESOURCEA(6), MAKEINTRESOURCEA(1063)}});
+
+    const std::vector<uint8_t> armList = arm64.Resource("PIPL", MAKEINTRESOURCEA(16000));
+    const std::vector<uint8_t> x64List = x64.Resource("PIPL", MAKEINTRESOURCEA(16000));
+    ASSERT_EQ(armList.size(), 234u);
+    ASSERT_EQ(x64List.size(), armList.size());
+    // The fourth property's key: after the list's header (10 bytes), the kind (20),
+    // the name (32) and the version (20), and the property's vendor code (4).
+    const size_t key = 10 + 20 + 32 + 20 + 4;
+    for (size_t i = 0; i < armList.size(); ++i) {
+        if (i < key || i >= key + 4) EXPECT_EQ(armList[i], x64List[i]) << "byte " << i;
+    }
+    // Stored as 32-bit little-endian numbers: the letters reversed.
+    EXPECT_EQ(std::string(armList.begin() + key, armList.begin() + key + 4), "46aw");
+    EXPECT_EQ(std::string(x64List.begin() + key, x64List.begin() + key + 4), "4668");
+}
+
+// What the host on ARM64 Windows meets: the x64 module does not load into an ARM64
+// process, with the error Windows gives for a DLL of another machine.
+TEST(BothProcessors, TheX64ModuleDoesNotLoadIntoAnArm64Process) {
+    const std::string path = ModulePath(Named("Kelvane4_PH7_x64"), KELVANE_X64_MODULE_DIR);
+    ASSERT_EQ(MachineOf(path), IMAGE_FILE_MACHINE_AMD64);
+    SetLastError(0);
+    const HMODULE module = LoadLibraryA(path.c_str());
+    const DWORD error = GetLastError();
+    if (module != nullptr) FreeLibrary(module);
+    EXPECT_EQ(module, nullptr);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+}
+
+#endif
 
 }  // namespace

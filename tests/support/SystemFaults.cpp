@@ -10,18 +10,40 @@
 namespace test {
 namespace {
 
+#if defined(__aarch64__)
+
+// arm64 Linux system call numbers and the values they take (under qemu-user, the
+// emulator passes them to the kernel as well).
+constexpr long long kSysClose = 57;
+constexpr long long kSysIoctl = 29;
+constexpr long long kSysRtSigaction = 134;
+constexpr long long kSysOpenAt = 56;
+constexpr long long kSysPrlimit64 = 261;
+constexpr long long kOpenDirectory = 040000;
+constexpr long long kCurrentFolder = -100;  // AT_FDCWD
+
+// Enters the Linux kernel directly; Wine passes the instruction through unchanged.
+long long LinuxCall(long long number, long long a = 0, long long b = 0, long long c = 0, long long d = 0) {
+    register long long x8 asm("x8") = number;
+    register long long x0 asm("x0") = a;
+    register long long x1 asm("x1") = b;
+    register long long x2 asm("x2") = c;
+    register long long x3 asm("x3") = d;
+    asm volatile("svc #0" : "+r"(x0) : "r"(x8), "r"(x1), "r"(x2), "r"(x3) : "memory");
+    return x0;
+}
+
+long long LinuxOpen(long long path, long long flags) { return LinuxCall(kSysOpenAt, kCurrentFolder, path, flags); }
+
+#else
+
 // x86-64 Linux system call numbers and the values they take.
 constexpr long long kSysClose = 3;
 constexpr long long kSysIoctl = 16;
 constexpr long long kSysRtSigaction = 13;
 constexpr long long kSysOpen = 2;
 constexpr long long kSysPrlimit64 = 302;
-constexpr long long kRlimitFsize = 1;
-constexpr long long kSigxfsz = 25;
 constexpr long long kOpenDirectory = 0200000;
-constexpr long long kGetFlags = 0x80086601;  // FS_IOC_GETFLAGS
-constexpr long long kSetFlags = 0x40086602;  // FS_IOC_SETFLAGS
-constexpr int kImmutable = 0x10;             // FS_IMMUTABLE_FL
 
 // Enters the Linux kernel directly; Wine passes the instruction through unchanged.
 long long LinuxCall(long long number, long long a = 0, long long b = 0, long long c = 0, long long d = 0) {
@@ -30,6 +52,17 @@ long long LinuxCall(long long number, long long a = 0, long long b = 0, long lon
     asm volatile("syscall" : "=a"(result) : "a"(number), "D"(a), "S"(b), "d"(c), "r"(r10) : "rcx", "r11", "memory");
     return result;
 }
+
+long long LinuxOpen(long long path, long long flags) { return LinuxCall(kSysOpen, path, flags); }
+
+#endif
+
+// The same on both processors.
+constexpr long long kRlimitFsize = 1;
+constexpr long long kSigxfsz = 25;
+constexpr long long kGetFlags = 0x80086601;  // FS_IOC_GETFLAGS
+constexpr long long kSetFlags = 0x40086602;  // FS_IOC_SETFLAGS
+constexpr int kImmutable = 0x10;             // FS_IMMUTABLE_FL
 
 template <typename T>
 long long Address(T* pointer) {
@@ -41,7 +74,7 @@ struct ResourceLimit {
     uint64_t hard;
 };
 
-// The kernel's own sigaction layout on x86-64.
+// The kernel's own sigaction layout on x86-64 and arm64.
 struct KernelSigaction {
     uint64_t handler;
     uint64_t flags;
@@ -64,7 +97,7 @@ bool HostIsLinux() {
 
 // Sets or clears the immutable mark of a Linux folder; 0 or the negative errno.
 long long MarkImmutable(const std::string& unixPath, bool immutable) {
-    const long long descriptor = LinuxCall(kSysOpen, Address(unixPath.c_str()), kOpenDirectory);
+    const long long descriptor = LinuxOpen(Address(unixPath.c_str()), kOpenDirectory);
     if (descriptor < 0) return descriptor;
     int flags = 0;
     long long status = LinuxCall(kSysIoctl, descriptor, kGetFlags, Address(&flags));

@@ -1,0 +1,42 @@
+# Sourced: the cache that the ARM64 toolchain and the ARM64 Debian root are kept in.
+# One folder for the machine, not for the clone, so that every clone on it (a
+# developer's, CI's) reuses what another built. Each entry is named after the hash
+# of the script that makes it, so that a changed script makes a new entry, and is
+# made beside its final name and renamed when complete, so that an interrupted run
+# leaves nothing that looks finished.
+# A folder below /var, which the arm64 root holds itself (cmake/Arm64Wine.cmake says why).
+arm64_cache_dir="${KELVANE_CACHE_DIR:-/var/cache/kelvane4}"
+
+# arm64_cache_entry <name> <script>: the folder for that script's current hash.
+arm64_cache_entry() {
+  local hash
+  hash="$(sha256sum "$2" | cut -c1-16)"
+  echo "$arm64_cache_dir/$1-$hash"
+}
+
+# arm64_cache_lock <name>: holds a lock on fd 9 for the rest of the calling
+# script, so that two runs at once build an entry once.
+arm64_cache_lock() {
+  mkdir -p "$arm64_cache_dir"
+  exec 9>"$arm64_cache_dir/$1.lock"
+  flock 9
+}
+
+# arm64_cache_prune <name> <entry>: removes the entries of earlier hashes and any
+# half-made one.
+arm64_cache_prune() {
+  local old
+  for old in "$arm64_cache_dir/$1"-*; do
+    [ -e "$old" ] || continue
+    [ "$old" = "$2" ] && continue
+    case "$old" in *.lock) continue ;; esac
+    rm -rf --one-file-system "$old"
+  done
+}
+
+# arm64_cache_jobs: parallel jobs for the builds, at most 6.
+arm64_cache_jobs() {
+  local n
+  n="$(nproc)"
+  echo $((n < 6 ? n : 6))
+}
