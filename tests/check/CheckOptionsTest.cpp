@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"ZeroSide", {"--image", "0x10", "--bits", "8"}, false},
         OptionsCase{"SignedSide", {"--image", "+5x10", "--bits", "8"}, false},
         OptionsCase{"NoCross", {"--image", "6000", "--bits", "8"}, false},
+        OptionsCase{"NoWidth", {"--image", "x4000", "--bits", "8"}, false},
+        OptionsCase{"NoHeight", {"--image", "6000x", "--bits", "8"}, false},
         OptionsCase{"ImageWithoutBits", {"--image", "10x10"}, false},
         OptionsCase{"BitsWithoutImage", {"--bits", "8"}, false},
         OptionsCase{"OddBits", {"--image", "10x10", "--bits", "12"}, false},
@@ -116,9 +118,24 @@ TEST(CheckHelp, ListsEveryExitCode) {
           "  4  step 4 fails: the folder", "  5  an export reaches the start of Kelvane 4.exe (as with 0)",
           "  9  the command line was not understood", "  10 FOLDER holds no Kelvane 4.exe; nothing written",
           "  11 the settings file, its folder or the backup Plugin.ini.bak could not be written",
-          "  12 FOLDER is not a full path"}) {
+          "  12 FOLDER is not a full path", "  0  the settings file names FOLDER"}) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }
+}
+
+// The numbers themselves, as the setup program, logon scripts and the guide read them.
+TEST(CheckExitCodes, AreTheDocumentedNumbers) {
+    EXPECT_EQ(check::kExitLaunchReached, 0);
+    EXPECT_EQ(check::kExitTemporaryFolder, 1);
+    EXPECT_EQ(check::kExitProfileFolder, 2);
+    EXPECT_EQ(check::kExitSettingsFile, 3);
+    EXPECT_EQ(check::kExitApplication, 4);
+    EXPECT_EQ(check::kExitCopiesNeedCare, 5);
+    EXPECT_EQ(check::kExitUsage, 9);
+    EXPECT_EQ(check::kExitSettingsWritten, 0);
+    EXPECT_EQ(check::kExitNoCompanion, 10);
+    EXPECT_EQ(check::kExitWriteFailed, 11);
+    EXPECT_EQ(check::kExitFolderUnusable, 12);
 }
 
 }  // namespace

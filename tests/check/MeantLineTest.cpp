@@ -55,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 2 \"Application Path=C:\\A\" looks meant as ApplicationPath=."},
         MeantCase{"NoEquals", "[General]\r\nApplicationPath C:\\A\r\n", 2,
                   "line 2 \"ApplicationPath C:\\A\" has no \"=\" after ApplicationPath."},
+        // Two edits from the key still look meant; three from the section, or another
+        // section's name, do not.
+        MeantCase{"KeyTwoEdits", "[General]\r\nApplictionPth=C:\\A\r\n", 2,
+                  "line 2 \"ApplictionPth=C:\\A\" looks meant as ApplicationPath=."},
+        MeantCase{"SectionThreeEdits", "[Gnrl]\r\nApplicationPath=C:\\A\r\n", 2,
+                  "line 2 holds ApplicationPath=, but no [General] line stands above it."},
+        MeantCase{"OtherSection", "[Paths]\r\nApplicationPath=C:\\A\r\n", 2,
+                  "line 2 holds ApplicationPath=, but no [General] line stands above it."},
+        MeantCase{"LeadingSurplus", "[Kelvane General]\r\nApplicationPath=C:\\A\r\n", 2,
+                  "line 2 holds ApplicationPath=, but no [General] line stands above it."},
+        MeantCase{"KeyAlone", "[General]\r\nApplicationPath\r\n", 2,
+                  "line 2 \"ApplicationPath\" has no \"=\" after ApplicationPath."},
         MeantCase{"NoKey", "[General]\r\nFolder=C:\\A\r\n", 0, "no line below [General] holds ApplicationPath=."},
         MeantCase{"Nothing", "; only a comment\r\n", 0, "no line holds [General]."},
         MeantCase{"CrOnly", "[General]\rApplicationPath=C:\\A\r", 0,

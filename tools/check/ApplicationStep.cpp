@@ -7,10 +7,15 @@
 namespace check {
 
 bool HoldsVariable(const std::string& text) {
-    const size_t open = text.find('%');
-    if (open == std::string::npos) return false;
-    const size_t close = text.find('%', open + 1);
-    return close != std::string::npos && close > open + 1;
+    // "%%" names nothing, so the search goes on from its second sign: "%%NAME%%"
+    // (as a batch file writes it) still holds NAME.
+    for (size_t open = text.find('%'); open != std::string::npos;) {
+        const size_t close = text.find('%', open + 1);
+        if (close == std::string::npos) return false;
+        if (close > open + 1) return true;
+        open = close;
+    }
+    return false;
 }
 
 StepResult JudgeApplication(const ApplicationFacts& f) {
