@@ -12,12 +12,7 @@ namespace {
 
 Argument ToAnsi(const std::wstring& wide) {
     Argument argument;
-    const std::u16string units(wide.begin(), wide.end());
-    // No code page takes more than three bytes for one UTF-16 code unit.
-    std::string text(units.size() * 3, '\0');
-    size_t length = 0;
-    argument.spellable = UnicodeToAnsi(units.data(), units.size(), &text[0], text.size(), length);
-    if (argument.spellable) argument.text = text.substr(0, length);
+    argument.spellable = UnicodeToAnsiText(std::u16string(wide.begin(), wide.end()), argument.text);
     return argument;
 }
 

@@ -94,7 +94,18 @@ StepResult JudgeSettingsFile(const SettingsFacts& f, const LeadBytes& lead,
     const std::string described = sized + " of at most " + std::to_string(SettingsFile::kMaxLength) + ", " +
                                   f.encoding + ", " + DescribeLineEnds(f.lineEnds);
     if (f.moduleReads) {
-        return Passed(described + ", [" + names::kSettingsSection + "] and " + names::kSettingsKey + "= found.");
+        const std::string shortName = f.valueSpelling == FolderSpelling::kShortName
+                                          ? "; the code page cannot spell the folder, so it is read by its short name"
+                                          : "";
+        return Passed(described + ", [" + names::kSettingsSection + "] and " + names::kSettingsKey + "= found" +
+                      shortName + ".");
+    }
+    if (!f.converted && f.unspellableLine > 0) {
+        return Failed(code,
+                      described + ": line " + std::to_string(f.unspellableLine) +
+                          " holds a character that the system's code page (ANSI) cannot spell, outside the " +
+                          names::kSettingsKey + " value, so the plug-in refuses the whole file.",
+                      "remove that character (or the line), or save the file again as ANSI in Notepad.");
     }
     if (!f.converted) {
         return Failed(code,

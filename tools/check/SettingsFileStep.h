@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StepReport.h"
+#include "exchange/FolderSpelling.h"
 #include "exchange/LeadBytes.h"
 
 namespace check {
@@ -30,6 +31,10 @@ struct SettingsFacts {
     std::string lineEnds;      // the text's characters as DescribeLineEnds takes them
     bool converted = false;    // the plug-in can turn the text into its code page
     std::string parsedText;    // the text the plug-in parses, when converted
+    // Of Unicode text: the application folder's value given by its short name, or the
+    // line of a character the code page cannot spell outside that value (0: none).
+    FolderSpelling valueSpelling = FolderSpelling::kAsGiven;
+    size_t unspellableLine = 0;
     bool moduleReads = false;  // the plug-in's reading gives a value
 };
 

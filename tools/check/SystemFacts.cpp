@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "AsciiForm.h"
 #include "ConsoleText.h"
 #include "common/SharedNames.h"
 #include "exchange/AbsolutePath.h"
@@ -13,6 +14,7 @@
 #include "exchange/ExchangeFolder.h"
 #include "exchange/PathUtils.h"
 #include "exchange/SettingsFile.h"
+#include "exchange/StoredSettings.h"
 #include "exchange/SystemText.h"
 #include "exchange/TextEncoding.h"
 #include "plugin/ExportState.h"
@@ -98,15 +100,6 @@ const char* EncodingName(TextEncoding encoding) {
     return "";
 }
 
-// The stored text as the plug-in converts it; false when it cannot.
-bool ToAnsiText(const std::string& bytes, TextEncoding encoding, std::string& text) {
-    std::string converted(bytes.size(), '\0');
-    size_t length = 0;
-    if (!StoredTextToAnsi(bytes.data(), bytes.size(), encoding, &converted[0], converted.size(), length)) return false;
-    text = converted.substr(0, length);
-    return true;
-}
-
 // The text's characters narrowed to bytes, for telling its line ends apart: Unicode
 // text as its code units, with everything above ASCII as one '?'.
 std::string LineEndView(const std::string& bytes, TextEncoding encoding) {
@@ -153,9 +146,13 @@ std::vector<NearMiss> FindNearMisses(const std::string& profileFolder, const std
 TemporaryFolderFacts GatherTemporaryFolder(std::string& exchangeFolder) {
     TemporaryFolderFacts facts;
     exchangeFolder.clear();
+    const SystemFolder system = QueryTempFolder();
     std::string temp;
-    facts.tempGiven = GetTempFolder(temp);
-    if (!facts.tempGiven) return facts;
+    const bool usable = GetTempFolder(temp);
+    facts.tempGiven = usable || (system.given && system.spelled.spelling == FolderSpelling::kNoShortName);
+    facts.tempSpelling = system.spelled.spelling;
+    facts.tempGivenFolder = AsciiForm(system.unicode);
+    if (!usable) return facts;
     facts.tempFolder = Shown(temp);
     facts.tempSource = TempFolderSource(VariableSet("TMP"), VariableSet("TEMP"), VariableSet("USERPROFILE"));
     facts.tempExists = StateOf(temp) == PathState::kFolder;
@@ -198,7 +195,14 @@ SettingsFacts GatherSettings(const std::string& profileFolder, std::string& valu
     const TextEncoding encoding = DetectTextEncoding(bytes.data(), bytes.size());
     facts.encoding = EncodingName(encoding);
     facts.lineEnds = LineEndView(bytes, encoding);
-    facts.converted = facts.size <= SettingsFile::kMaxLength && ToAnsiText(bytes, encoding, facts.parsedText);
+    if (facts.size <= SettingsFile::kMaxLength) {
+        // The stored text as the plug-in converts it.
+        const SpelledSettings text = StoredSettingsToAnsi(bytes.data(), bytes.size());
+        facts.converted = text.spelling != FolderSpelling::kNoShortName;
+        facts.parsedText = text.text;
+        facts.valueSpelling = text.spelling;
+        facts.unspellableLine = text.unspellableLine;
+    }
     facts.moduleReads = ReadApplicationFolder(path, folder, value);
     return facts;
 }

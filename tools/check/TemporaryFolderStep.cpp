@@ -1,6 +1,7 @@
 #include "TemporaryFolderStep.h"
 
 #include "ByteCount.h"
+#include "FolderSpellingWords.h"
 #include "common/ResultCode.h"
 #include "common/SharedNames.h"
 
@@ -48,7 +49,15 @@ StepResult JudgeTemporaryFolder(const TemporaryFolderFacts& f, const ImageSize& 
                       std::string("set the user variables TMP and TEMP to a short folder that exists, ") +
                           "then restart Adobe Photoshop.");
     }
-    const std::string temp = f.tempFolder + " (from " + f.tempSource + ")";
+    if (f.tempSpelling == FolderSpelling::kNoShortName) {
+        return Failed(rc::kParamErr, "the temporary folder " + NoShortNameWords(f.tempGivenFolder) + ".",
+                      std::string("set the user variables TMP and TEMP to a folder whose name has only plain letters, "
+                                  "such as C:\\Temp (Settings > System > About > Advanced system settings > "
+                                  "Environment Variables), then restart Adobe Photoshop."));
+    }
+    const std::string note = ShortNameNote(f.tempSpelling, f.tempGivenFolder);
+    const std::string temp =
+        f.tempFolder + " (from " + f.tempSource + (note.empty() ? "" : ", " + note) + ")";
     if (!f.tempExists) {
         return Failed(
             rc::kParamErr, temp + " does not exist, so the exchange folder cannot be made in it.",

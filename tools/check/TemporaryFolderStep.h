@@ -9,6 +9,7 @@
 
 #include "CheckOptions.h"
 #include "StepReport.h"
+#include "exchange/FolderSpelling.h"
 
 namespace check {
 
@@ -21,8 +22,10 @@ struct HeldFile {
 };
 
 struct TemporaryFolderFacts {
-    bool tempGiven = false;  // the module's GetTempFolder succeeded
-    std::string tempFolder;  // with a trailing backslash, shown form
+    bool tempGiven = false;  // the system gives one that fits the module's buffer
+    FolderSpelling tempSpelling = FolderSpelling::kAsGiven;
+    std::string tempGivenFolder;  // as the system gives it, shown form
+    std::string tempFolder;  // as the module uses it, with a trailing backslash, shown form
     std::string tempSource;  // "TMP", "TEMP", ... where the system took it from
     bool tempExists = false;
     std::string exchangeFolder;  // shown form
