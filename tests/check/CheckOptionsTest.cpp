@@ -22,6 +22,7 @@ struct OptionsCase {
     int bits = 0;
     std::string folder = "";
     bool force = false;
+    std::string document = "";
 };
 
 class OptionsTable : public testing::TestWithParam<OptionsCase> {};
@@ -40,6 +41,7 @@ TEST_P(OptionsTable, Parses) {
     EXPECT_EQ(o.image.bits, c.bits);
     EXPECT_EQ(o.folder, c.folder);
     EXPECT_EQ(o.force, c.force);
+    EXPECT_EQ(o.document, c.document);
 }
 
 const std::string kFolder = "C:\\Program Files\\Kelvane 4";
@@ -106,7 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"WriteWithoutFolder", {"--write-settings"}, false}, OptionsCase{"ForceAlone", {"--force"}, false},
         OptionsCase{"WriteQuiet", {"--write-settings", kFolder, "--quiet"}, false},
         OptionsCase{"Help", {"--quiet", "--help", "--bogus"}, true, Mode::kHelp, true, 0, 0, 0, "", false},
-        OptionsCase{"Unknown", {"/quiet"}, false}),
+        OptionsCase{"Unknown", {"/quiet"}, false},
+        OptionsCase{"Document",
+                    {"--document", "my photo.tif", "--quiet"},
+                    true,
+                    Mode::kCheck,
+                    true,
+                    0,
+                    0,
+                    0,
+                    "",
+                    false,
+                    "my photo.tif"},
+        OptionsCase{"DocumentEmpty", {"--document", ""}, false},
+        OptionsCase{"DocumentWithoutName", {"--document"}, false},
+        OptionsCase{"DocumentWithWrite", {"--write-settings", kFolder, "--document", "a.tif"}, false}),
     [](const testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
 
 // The help names every exit code with its number, as scripts read them.

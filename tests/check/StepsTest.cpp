@@ -69,6 +69,18 @@ TEST(WalkSteps, QuietPrintsOnlyTheFailingLine) {
     EXPECT_EQ(outcome.text, "");
 }
 
+TEST(WalkSteps, QuietPrintsAPassedLineThatAsksForIt) {
+    std::vector<Step> steps = {{StepId::kTemporaryFolder, [] {
+                                    StepResult result = Passed("a held file.");
+                                    result.showWhenQuiet = true;
+                                    return result;
+                                }},
+                               {StepId::kProfileFolder, [] { return Passed("fine."); }}};
+    const WalkOutcome outcome = WalkSteps(steps, true);
+    EXPECT_EQ(outcome.exitCode, kExitLaunchReached);
+    EXPECT_EQ(outcome.text, "1 temporary folder: ok, a held file.\n");
+}
+
 // ---- Step 1 ----------------------------------------------------------------------
 
 TemporaryFolderFacts GoodTemp() {
@@ -213,6 +225,55 @@ TEST(ProfileFolderStep, NamesTheFormItUses) {
               "the system gives no profile folder for this user.");
 }
 
+// The file that the next export makes, where --document names it; without it, what
+// would stop an export of some other name is said even with --quiet.
+TEST(TemporaryFolderStep, TheNextExportsFileAndWhatMayStopOthers) {
+    const std::string start =
+        "1 temporary folder: FAILED, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav exists and takes new "
+        "files, ";
+    TemporaryFolderFacts held = GoodTemp();
+    held.files = {{"photo.ppm", 100, false}};
+    held.document = "photo.tif";
+    held.nextFiles = {{"photo.ppm", NextFileState::kHeld}};
+    std::string line = StepLine(StepId::kTemporaryFolder, JudgeTemporaryFolder(held, ImageSize{}));
+    EXPECT_EQ(line.substr(0, line.find(" What to do:")),
+              start + "1 file in it; C:\\T\\ZivazudUrovav\\photo.ppm, the file that exporting photo.tif replaces, is "
+                      "held open by another program or read-only. Adobe Photoshop reports -23.");
+    TemporaryFolderFacts folder = GoodTemp();
+    folder.folders = {"photo.ppm"};
+    folder.document = "photo.tif";
+    folder.nextFiles = {{"photo.ppm", NextFileState::kFolder}};
+    line = StepLine(StepId::kTemporaryFolder, JudgeTemporaryFolder(folder, ImageSize{}));
+    EXPECT_EQ(line.substr(0, line.find(" What to do:")),
+              start + "0 files in it; C:\\T\\ZivazudUrovav\\photo.ppm, the file that exporting photo.tif makes, is a "
+                      "folder. Adobe Photoshop reports -23.");
+    TemporaryFolderFacts free = folder;
+    free.nextFiles = {{"other.ppm", NextFileState::kFree}};
+    free.document = "other.tif";
+    const StepResult passed = JudgeTemporaryFolder(free, ImageSize{});
+    EXPECT_TRUE(passed.passed);
+    EXPECT_TRUE(passed.showWhenQuiet);
+    EXPECT_EQ(StepLine(StepId::kTemporaryFolder, passed),
+              "1 temporary folder: ok, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav exists and takes new "
+              "files, 0 files in it; folders in it: photo.ppm (exporting a document whose file takes such a name gives "
+              "-23: delete or rename the folder); 1.0 MB free.");
+    EXPECT_FALSE(JudgeTemporaryFolder(GoodTemp(), ImageSize{}).showWhenQuiet);
+    TemporaryFolderFacts heldOnly = GoodTemp();
+    heldOnly.files = {{"photo.ppm", 100, false}};
+    EXPECT_TRUE(JudgeTemporaryFolder(heldOnly, ImageSize{}).showWhenQuiet);
+}
+
+// The exchange folder fits, the exported file's path ("\\_.ppm" after it) does not.
+TEST(TemporaryFolderStep, NoFileNameFits) {
+    TemporaryFolderFacts f = GoodTemp();
+    f.fileNameFits = false;
+    const std::string line = StepLine(StepId::kTemporaryFolder, JudgeTemporaryFolder(f, ImageSize{}));
+    EXPECT_EQ(line.substr(0, line.find(" What to do:")),
+              "1 temporary folder: FAILED, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav exists and takes new "
+              "files, 0 files in it, but no file name fits below it: the exported file's path would pass 259 "
+              "characters. Adobe Photoshop reports -50.");
+}
+
 TEST(TemporaryFolderStep, TheSourceIsTheFirstVariableSet) {
     EXPECT_EQ(TempFolderSource(true, true, true), "TMP");
     EXPECT_EQ(TempFolderSource(false, true, true), "TEMP");
@@ -326,6 +387,32 @@ TEST(SettingsFileStep, SaysWhyTheFileIsNotRead) {
     }
 }
 
+TEST(SettingsFileStep, TellsUtf16WithoutAMark) {
+    EXPECT_TRUE(LooksLikeUnmarkedUtf16(std::string("[\0G\0\r\0\n\0", 8)));
+    EXPECT_TRUE(LooksLikeUnmarkedUtf16(std::string("\0[\0G", 4)));
+    EXPECT_FALSE(LooksLikeUnmarkedUtf16(std::string("[\0G\0\r", 5)));
+    EXPECT_FALSE(LooksLikeUnmarkedUtf16("[General]\r\n"));
+    EXPECT_FALSE(LooksLikeUnmarkedUtf16(std::string("\0\0\0\0", 4)));
+    EXPECT_FALSE(LooksLikeUnmarkedUtf16(std::string("[\0", 2)));
+    SettingsFacts facts;
+    facts.path = "C:\\U\\Kelvane 4\\Plugin.ini";
+    facts.exists = true;
+    facts.size = 24;
+    facts.encoding = "UTF-16 without a byte-order mark";
+    facts.lineEnds = "[General]\r\n";
+    facts.converted = true;
+    facts.unmarkedUtf16 = true;
+    EXPECT_EQ(StepLine(StepId::kSettingsFile, JudgeSettingsFile(facts, LeadBytes(), Same)),
+              "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 24 bytes of at most 1022, UTF-16 without a "
+              "byte-order mark, CR LF line ends: UTF-16 without a byte-order mark, which the plug-in reads as ANSI "
+              "text. Adobe Photoshop reports -30901. What to do: save it again as UTF-8 or ANSI.");
+    facts.readError = "another program has it open and lets no one read it";
+    const std::string line = StepLine(StepId::kSettingsFile, JudgeSettingsFile(facts, LeadBytes(), Same));
+    EXPECT_EQ(line.substr(0, line.find(" What to do:")),
+              "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 24 bytes: the file cannot be read: another "
+              "program has it open and lets no one read it. Adobe Photoshop reports -30901.");
+}
+
 TEST(SettingsFileStep, NamesTheLineOfACharacterOutsideTheValueAndTheShortName) {
     SettingsFacts facts;
     facts.path = "C:\\U\\Kelvane 4\\Plugin.ini";
@@ -379,6 +466,14 @@ TEST(ApplicationStep, NamesWhatTheLaunchRefuses) {
     tight.longestFilePath = 200;
     ApplicationFacts shortestOnly = GoodApplication();
     shortestOnly.longestFilePath = shortestOnly.shortestFilePath;
+    ApplicationFacts empty0 = GoodApplication();
+    empty0.companionIsProgram = false;
+    ApplicationFacts text = empty0;
+    text.companionSize = 20;
+    ApplicationFacts path259 = GoodApplication();
+    path259.executableLength = 259;
+    ApplicationFacts path260 = GoodApplication();
+    path260.executableLength = 260;
     ApplicationFacts quoted = GoodApplication();
     quoted.value = quoted.folder = "\"C:\\K";
     quoted.folderQuoted = true;
@@ -402,6 +497,19 @@ TEST(ApplicationStep, NamesWhatTheLaunchRefuses) {
          "4 application: FAILED, ApplicationPath=\"C:\\K is used as the folder \"C:\\K, which holds a quotation "
          "mark, which makes it no full path. Adobe Photoshop reports -30901."},
         {empty, "4 application: FAILED, ApplicationPath is empty. Adobe Photoshop reports -30901."},
+        {empty0,
+         "4 application: FAILED, ApplicationPath=C:\\K is used as the folder C:\\K\\, which holds Kelvane 4.exe, but "
+         "that is an empty file. Adobe Photoshop reports -30901."},
+        {text,
+         "4 application: FAILED, ApplicationPath=C:\\K is used as the folder C:\\K\\, which holds Kelvane 4.exe, but "
+         "that is no program that Windows can start (20 bytes without the header of a 64-bit or 32-bit program). "
+         "Adobe Photoshop reports -30901."},
+        {path259,
+         "4 application: ok, ApplicationPath=C:\\K is used as the folder C:\\K\\, which holds Kelvane 4.exe; the "
+         "command line fits for every document name."},
+        {path260,
+         "4 application: FAILED, ApplicationPath=C:\\K is used as the folder C:\\K\\, where Kelvane 4.exe has a path "
+         "of 260 characters: Windows starts no program by a path of more than 259. Adobe Photoshop reports -30901."},
         {variable,
          "4 application: FAILED, ApplicationPath=%ProgramFiles%\\K is used as the folder %ProgramFiles%\\K, "
          "which holds %VARIABLE%, which the plug-in does not expand, and so is no full path. Adobe "

@@ -14,17 +14,23 @@
 #include <vector>
 
 #include "CheckOptions.h"
+#include "ConsoleText.h"
 #include "ExitCodes.h"
 #include "RunCheck.h"
+#include "SettingsFileStep.h"
+#include "StepReport.h"
 #include "SystemFacts.h"
 #include "WriteSettings.h"
 #include "common/SharedNames.h"
 #include "exchange/AppLocation.h"
 #include "exchange/ExchangeFolder.h"
+#include "exchange/SystemText.h"
 #include "host/HostInterface.h"
 #include "support/FakeHost.h"
 #include "support/StandIn.h"
+#include "support/AnsiText.h"
 #include "support/TempFolder.h"
+#include "support/TestProfile.h"
 
 namespace {
 
@@ -99,6 +105,48 @@ TEST_P(UserPrefixExport, ReachesTheCompanionThroughTheFoldersTheModuleSpells) {
     EXPECT_EQ(launches[0].arguments,
               (std::vector<std::string>{app_ + "\\" + names::kCompanionFile, exported}));
     EXPECT_EQ(launches[0].verdict, "ok");
+}
+
+std::string Utf8(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                         nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size, nullptr, nullptr);
+    return bytes;
+}
+
+// A settings file saved as UTF-8 that names a folder neither code page spells
+// (Korean): the module reads the folder by its short name and starts the companion there.
+TEST_P(UserPrefixExport, AUnicodeSettingsFileNamesAFolderByItsShortName) {
+    const std::wstring korean = test::WideFromAnsi(apps_) + L"\\\uD504\uB85C\uADF8\uB7A8";
+    ASSERT_TRUE(CreateDirectoryW(korean.c_str(), nullptr));
+    const std::wstring companion = L"\\" + test::WideFromAnsi(names::kCompanionFile);
+    ASSERT_TRUE(CopyFileW(test::WideFromAnsi(app_).append(companion).c_str(), (korean + companion).c_str(), FALSE));
+    test::WriteFileBytes(profile_ + names::kSettingsFolder + "\\" + names::kSettingsFile,
+                         "[General]\r\nApplicationPath=" + Utf8(korean) + "\r\n");
+
+    std::string folder;
+    ASSERT_TRUE(GetApplicationFolder(folder));
+    EXPECT_EQ(folder.find('?'), std::string::npos) << folder;
+    EXPECT_TRUE(Exists(folder + names::kCompanionFile)) << folder;
+    std::string value;
+    std::string read;
+    const check::SettingsFacts settings = check::GatherSettings(profile_, value, read);
+    EXPECT_TRUE(settings.moduleReads);
+    EXPECT_EQ(settings.valueSpelling, FolderSpelling::kShortName);
+    const std::string line = check::StepLine(check::StepId::kSettingsFile,
+                                             check::JudgeSettingsFile(settings, SystemLeadBytes(), check::Shown));
+    EXPECT_NE(line.find("so it is read by its short name."), std::string::npos) << line;
+
+    test::FakeHost host;
+    host.SetImage(host::kModeRgb, 8, 3, 2, 3);
+    host.SetDocumentName("photo.tif");
+    ASSERT_EQ(host.Export(), 0);
+    const std::vector<test::StandInRecord> launches = test::WaitForStandInRecords(folder, 1);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].arguments[0], folder + names::kCompanionFile);
+    EXPECT_EQ(launches[0].verdict, "ok");
+    test::WaitForStandInsToEnd(folder);
 }
 
 // Дима: no character of it is in code page 1252.

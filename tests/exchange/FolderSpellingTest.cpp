@@ -35,7 +35,9 @@ ShortNameFunction Volume(const std::map<std::u16string, std::u16string>& names) 
     };
 }
 
-const ShortNameFunction kShortNames = Volume({{kUser, u"C:\\users\\____~UJG"}});
+const std::u16string kMixedUser = u"C:\\users\\\u0414ima";  // Дima: the first letter only is Cyrillic
+
+const ShortNameFunction kShortNames = Volume({{kUser, u"C:\\users\\____~UJG"}, {kMixedUser, u"C:\\users\\_IMA~1"}});
 const ShortNameFunction kNoShortNames = Volume({});
 // With short names turned off, Windows answers with the long name itself.
 const ShortNameFunction kLongNamesOnly = Volume({{kUser, kUser}});
@@ -68,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "C:\\users\\____~UJG\\Temp\\"},
         PathCase{"TheProfile", kUser + u"\\", &kShortNames, FolderSpelling::kShortName, "C:\\users\\____~UJG\\"},
         PathCase{"WithoutBackslash", kUser, &kShortNames, FolderSpelling::kShortName, "C:\\users\\____~UJG"},
+        // The short name stands for the whole component, not for the part up to the character.
+        PathCase{"InsideAComponent", kMixedUser + u"\\Temp\\", &kShortNames, FolderSpelling::kShortName,
+                 "C:\\users\\_IMA~1\\Temp\\"},
         PathCase{"NoShortNames", kUser + u"\\Temp\\", &kNoShortNames, FolderSpelling::kNoShortName, ""},
         PathCase{"LongNameAnswered", kUser + u"\\Temp\\", &kLongNamesOnly, FolderSpelling::kNoShortName, ""},
         PathCase{"Empty", u"", &kNoShortNames, FolderSpelling::kAsGiven, ""}),

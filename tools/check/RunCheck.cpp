@@ -37,7 +37,10 @@ int RunCheck(const Options& options) {
     std::string folder;
     const std::vector<Step> steps = {
         {StepId::kTemporaryFolder,
-         [&] { return JudgeTemporaryFolder(GatherTemporaryFolder(exchangeFolder), options.image); }},
+         [&] {
+             return JudgeTemporaryFolder(GatherTemporaryFolder(exchangeFolder, options.document, options.image.bits),
+                                         options.image);
+         }},
         {StepId::kProfileFolder, [&] { return ProfileStep(profile); }},
         {StepId::kSettingsFile,
          [&] { return JudgeSettingsFile(GatherSettings(profile, value, folder), SystemLeadBytes(), Shown); }},

@@ -21,6 +21,14 @@ struct HeldFile {
     bool deletable = true;  // false: held open by another program, or read-only
 };
 
+// The file that the export of the document named with --document makes.
+enum class NextFileState { kFree, kHeld, kFolder };
+
+struct NextFile {
+    std::string name;  // shown form
+    NextFileState state = NextFileState::kFree;
+};
+
 struct TemporaryFolderFacts {
     bool tempGiven = false;  // the system gives one that fits the module's buffer
     FolderSpelling tempSpelling = FolderSpelling::kAsGiven;
@@ -33,6 +41,10 @@ struct TemporaryFolderFacts {
     bool creatable = false;       // for a missing exchange folder
     bool writable = false;        // for an existing one
     std::vector<HeldFile> files;  // the ordinary files in it, shown names
+    std::vector<std::string> folders;  // the folders in it, shown names
+    bool fileNameFits = true;          // the shortest exported file's path has at most 259 characters
+    std::string document;              // --document, shown form; empty when not given
+    std::vector<NextFile> nextFiles;   // the files its export makes (one per file kind asked)
     bool freeKnown = false;
     uint64_t freeBytes = 0;
 };
