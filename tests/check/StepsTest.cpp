@@ -201,8 +201,9 @@ TEST(TemporaryFolderStep, NamesTheShortNameItUsesAndTheFolderWithoutOne) {
     const std::string line = StepLine(StepId::kTemporaryFolder, JudgeTemporaryFolder(none, ImageSize{}));
     EXPECT_EQ(line.substr(0, line.find(" What to do:")),
               "1 temporary folder: FAILED, the temporary folder C:\\U\\<U+0414><U+0438><U+043C><U+0430>\\T\\ has "
-              "characters that the system's code page (ANSI) cannot spell, and its drive keeps no short name for it, "
-              "so the plug-in cannot name it. Adobe Photoshop reports -50.");
+              "characters that the system's code page (ANSI) cannot spell, and the system gives no short name for "
+              "it (the folder does not exist, or its drive keeps no short names), so the plug-in cannot name it. "
+              "Adobe Photoshop reports -50.");
 }
 
 TEST(ProfileFolderStep, NamesTheFormItUses) {
@@ -218,9 +219,9 @@ TEST(ProfileFolderStep, NamesTheFormItUses) {
         StepLine(StepId::kProfileFolder, JudgeProfileFolder({true, FolderSpelling::kNoShortName, given, ""}));
     EXPECT_EQ(none.substr(0, none.find(" What to do:")),
               "2 profile folder: FAILED, " + given +
-                  " has characters that the system's code page (ANSI) cannot spell, and its drive keeps no short name "
-                  "for it, so the plug-in cannot name it, nor the settings file below it. Adobe Photoshop reports "
-                  "-30901.");
+                  " has characters that the system's code page (ANSI) cannot spell, and the system gives no short "
+                  "name for it (the folder does not exist, or its drive keeps no short names), so the plug-in cannot "
+                  "name it, nor the settings file below it. Adobe Photoshop reports -30901.");
     EXPECT_EQ(JudgeProfileFolder({false, FolderSpelling::kAsGiven, "", ""}).found,
               "the system gives no profile folder for this user.");
 }

@@ -147,6 +147,19 @@ TEST_P(UserPrefixExport, AUnicodeSettingsFileNamesAFolderByItsShortName) {
     EXPECT_EQ(launches[0].arguments[0], folder + names::kCompanionFile);
     EXPECT_EQ(launches[0].verdict, "ok");
     test::WaitForStandInsToEnd(folder);
+
+    // --write-settings with that folder on its command line writes the same short name.
+    const check::FolderArgument argument = check::SpellFolderArgument(std::u16string(korean.begin(), korean.end()));
+    ASSERT_TRUE(argument.usable) << argument.note;
+    EXPECT_EQ(argument.text + "\\", folder);
+    EXPECT_NE(argument.note.find(" is written, the short name of "), std::string::npos) << argument.note;
+    ASSERT_EQ(check::WriteSettings(argument.text, false), check::kExitSettingsWritten);
+    std::string written;
+    ASSERT_TRUE(GetApplicationFolder(written));
+    EXPECT_EQ(written, folder);
+    // A folder that does not exist has no short name: nothing to write.
+    const std::wstring missing = korean + L"\\\uD504";
+    EXPECT_FALSE(check::SpellFolderArgument(std::u16string(missing.begin(), missing.end())).usable);
 }
 
 // Дима: no character of it is in code page 1252.

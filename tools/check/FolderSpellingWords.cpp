@@ -9,8 +9,9 @@ std::string ShortNameNote(FolderSpelling spelling, const std::string& given) {
 
 std::string NoShortNameWords(const std::string& given) {
     return given +
-           " has characters that the system's code page (ANSI) cannot spell, and its drive keeps no short name "
-           "for it, so the plug-in cannot name it";
+           " has characters that the system's code page (ANSI) cannot spell, and the system gives no short "
+           "name for it (the folder does not exist, or its drive keeps no short names), so the plug-in cannot name "
+           "it";
 }
 
 }  // namespace check
