@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -48,8 +49,11 @@ PathState StateOf(const std::string& path) {
 // the export's verdict whatever the process.
 std::string ProbeName(size_t length) {
     char id[16];
-    std::snprintf(id, sizeof id, "~%08lX", static_cast<unsigned long>(GetCurrentProcessId()));
-    std::string name = id;
+    std::snprintf(id, sizeof id, "%08lX", static_cast<unsigned long>(GetCurrentProcessId()));
+    // The last digits, which differ between processes; "~" first and to fill.
+    const std::string digits = id;
+    const size_t kept = std::min(digits.size(), length - 1);
+    std::string name = "~" + digits.substr(digits.size() - kept);
     name.resize(length, '~');
     return name;
 }
