@@ -30,20 +30,38 @@ function(kelvane_wine_codepage codepage locale)
                      COMMENT "Generating the locale ${name} for the Wine prefix of code page ${codepage}")
   add_custom_target(locale_${name} ALL DEPENDS "${folder}/LC_CTYPE")
 
-  set(KELVANE_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix-cp${codepage}")
-  set(KELVANE_WINE_LOCALE "${name}")
+  kelvane_wine_prefix(${codepage} ${locale} "" "")
+endfunction()
+
+# kelvane_wine_codepage_user(<code page> <locale> <label> <user>): one more prefix of that
+# code page (wineprefix-cp<code page>-<label>, wine-run-cp<code page>-<label>) whose Wine
+# user, and so its profile and temporary folders, is named <user> (Wine takes the name
+# from USER when it makes the prefix and at every start). The locale comes from
+# kelvane_wine_codepage.
+function(kelvane_wine_codepage_user codepage locale label user)
+  kelvane_wine_prefix(${codepage} ${locale} "-${label}" "${user}")
+endfunction()
+
+function(kelvane_wine_prefix codepage locale suffix user)
+  set(KELVANE_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix-cp${codepage}${suffix}")
+  set(KELVANE_WINE_LOCALE "${locale}.UTF-8")
   set(KELVANE_WINE_CODEPAGE "${codepage}")
-  set(environment "${CMAKE_BINARY_DIR}/wine-codepage-cp${codepage}.sh")
+  set(KELVANE_WINE_USER "")
+  if(user)
+    set(KELVANE_WINE_USER "export USER=\"${user}\"")
+  endif()
+  set(environment "${CMAKE_BINARY_DIR}/wine-codepage-cp${codepage}${suffix}.sh")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/wine-codepage.sh.in" "${environment}" @ONLY)
   set(KELVANE_WINE_ENVIRONMENT "source \"${environment}\" || exit 1")
-  configure_file("${PROJECT_SOURCE_DIR}/cmake/wine-run.in" "${CMAKE_BINARY_DIR}/wine-run-cp${codepage}" @ONLY
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/wine-run.in" "${CMAKE_BINARY_DIR}/wine-run-cp${codepage}${suffix}" @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
 endfunction()
 
 # kelvane_add_codepage_test(<test name> <code page> <test executable target> [arguments...])
 # registers a test that runs the executable (with the arguments, a --gtest_filter, say)
-# in the prefix of that code page, labelled "codepage".
+# in the prefix of that code page, labelled "codepage". <code page> may name a user's
+# prefix too, as 1252-<label>.
 function(kelvane_add_codepage_test name codepage target)
   set(wrapper "${CMAKE_BINARY_DIR}/wine-run-cp${codepage}")
   if(NOT EXISTS "${wrapper}")
@@ -56,3 +74,7 @@ endfunction()
 
 kelvane_wine_codepage(932 ja_JP)
 kelvane_wine_codepage(1252 en_US)
+# Users whose names the code page cannot spell (Cyrillic on a Western system) or spells
+# in double bytes whose trail byte is a backslash (U+30BD and U+8868 are 83 5C and 95 5C).
+kelvane_wine_codepage_user(1252 en_US cyrillic-user "Дима")
+kelvane_wine_codepage_user(932 ja_JP japanese-user "ソフト表")

@@ -19,11 +19,22 @@ SettingsFile& ModuleSettings() {
 
 }  // namespace
 
+SystemFolder QueryProfileFolder() {
+    SystemFolder folder;
+    WCHAR buffer[MAX_PATH] = {};
+    folder.given = SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer));
+    if (!folder.given) return folder;
+    folder.unicode = reinterpret_cast<const char16_t*>(buffer);
+    folder.spelled = SpellSystemPath(folder.unicode);
+    folder.spelled.text = EnsureTrailingSeparator(folder.spelled.text, SystemLeadBytes());
+    return folder;
+}
+
 bool GetProfileFolder(std::string& path) {
     path.clear();
-    char buffer[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer))) return false;
-    path = EnsureTrailingSeparator(buffer, SystemLeadBytes());
+    const SystemFolder folder = QueryProfileFolder();
+    if (!folder.Usable()) return false;
+    path = folder.spelled.text;
     return true;
 }
 

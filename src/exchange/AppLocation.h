@@ -6,8 +6,15 @@
 
 #include <string>
 
+#include "exchange/SystemText.h"
+
+// The user's profile folder, asked in UTF-16 and spelled in the code page
+// (SpellSystemPath), with a trailing backslash.
+SystemFolder QueryProfileFolder();
+
 // The user's profile folder with a trailing backslash; false and empty when the
-// system gives none.
+// system gives none, or one that the code page cannot spell and that has no short
+// name it spells.
 bool GetProfileFolder(std::string& path);
 
 // The settings file below a profile folder: the one path the module reads.

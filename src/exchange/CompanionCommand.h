@@ -11,6 +11,10 @@
 // The command line's buffer, terminator included.
 constexpr size_t kCommandLineSize = 519;
 
+// The longest path by which the system starts a program through its narrow
+// functions: a buffer of 260 characters with its terminator.
+constexpr size_t kMaxProgramPathLength = 259;
+
 // The companion in folder, and "<companion>" "<file>" (each quoted, so that each
 // arrives as one argument despite spaces) in commandLine. False when the folder is
 // not absolute, which would leave the choice of program to the host's current folder,

@@ -58,12 +58,23 @@ void EmptyFolder(const std::string& folder) {
     for (const std::string& name : ListFiles(folder)) std::remove(JoinPath(folder, name, lead).c_str());
 }
 
+SystemFolder QueryTempFolder() {
+    SystemFolder folder;
+    WCHAR buffer[kTempPathBufferSize] = {};
+    const DWORD length = GetTempPathW(kTempPathBufferSize, buffer);
+    folder.given = length > 0 && length < kTempPathBufferSize;
+    if (!folder.given) return folder;
+    folder.unicode.assign(reinterpret_cast<const char16_t*>(buffer), length);
+    folder.spelled = SpellSystemPath(folder.unicode);
+    folder.spelled.text = EnsureTrailingSeparator(folder.spelled.text, SystemLeadBytes());
+    return folder;
+}
+
 bool GetTempFolder(std::string& path) {
     path.clear();
-    char buffer[kTempPathBufferSize] = {};
-    const DWORD length = GetTempPathA(kTempPathBufferSize, buffer);
-    if (length == 0 || length >= kTempPathBufferSize) return false;
-    path = EnsureTrailingSeparator(buffer, SystemLeadBytes());
+    const SystemFolder folder = QueryTempFolder();
+    if (!folder.Usable()) return false;
+    path = folder.spelled.text;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/SystemText.h"
+
 // Names (not paths) of the ordinary files directly inside the folder, in the order
 // the system delivers them; subfolders are left out, hidden and read-only files
 // are not. Empty when the folder is empty, missing or not a folder.
@@ -14,8 +16,13 @@ std::vector<std::string> ListFiles(const std::string& folder);
 // deleted stay, and subfolders are not touched. Raises EError for an empty path.
 void EmptyFolder(const std::string& folder);
 
+// The system's temporary folder, asked in UTF-16 and spelled in the code page
+// (SpellSystemPath), with a trailing backslash.
+SystemFolder QueryTempFolder();
+
 // The system's temporary folder with a trailing backslash. False, with an empty
-// path, when the system gives none or one too long for a 260-character buffer.
+// path, when the system gives none, one too long for a 260-character buffer, or one
+// that the code page cannot spell and that has no short name it spells.
 bool GetTempFolder(std::string& path);
 
 // The exchange folder below the temporary folder, without a trailing backslash.

@@ -47,16 +47,19 @@ const char* ExtensionFor(FileKind kind) {
 
 bool MakeOutputFileName(const host::ExportRecord* record, const LeadBytes& lead, std::string& name) {
     Require(record != nullptr);
-    name.clear();
+    return OutputFileNameFor(DocumentName(*record), GetFileKind(record), lead, name);
+}
 
-    std::string stem = DocumentName(*record);
+bool OutputFileNameFor(const std::string& documentName, FileKind kind, const LeadBytes& lead, std::string& name) {
+    name.clear();
+    std::string stem = documentName;
     const size_t lastSeparator = lead.FindLast(stem, kPathSeparator);
     if (lastSeparator != std::string::npos) stem.erase(0, lastSeparator + 1);
     const size_t lastDot = lead.FindLast(stem, kExtensionDot);
     if (lastDot != std::string::npos) stem.erase(lastDot);
     if (stem.empty()) return false;
 
-    const char* extension = ExtensionFor(GetFileKind(record));
+    const char* extension = ExtensionFor(kind);
     if (extension == nullptr) return false;
     name = SanitizeFileName(stem, lead) + kExtensionDot + extension;
     return true;

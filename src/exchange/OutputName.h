@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "encode/ImageKind.h"
 #include "exchange/LeadBytes.h"
 #include "host/HostInterface.h"
 
@@ -14,6 +15,9 @@
 // a dot. True when a non-empty name was made; otherwise the name is empty. Raises
 // EError for a null record.
 bool MakeOutputFileName(const host::ExportRecord* record, const LeadBytes& lead, std::string& name);
+
+// The same from a document name and a file kind, as the check program takes them.
+bool OutputFileNameFor(const std::string& documentName, FileKind kind, const LeadBytes& lead, std::string& name);
 
 // The text with every character outside the allowed set replaced by '_', one '_'
 // per byte, so a double-byte character becomes two: the length never changes.

@@ -56,6 +56,9 @@ public:
     // reader's text.
     const char* FindValue(const char* section, const char* key, const char* fallback) const;
 
+    // Offset in the text of a name or value that FindValue returned.
+    size_t OffsetOf(const char* found) const { return static_cast<size_t>(found - text_); }
+
 private:
     void Parse(uint32_t start, const LeadBytes& lead);
     bool ParseLine(uint32_t begin, uint32_t end, const LeadBytes& lead, SettingsEntry& entry);

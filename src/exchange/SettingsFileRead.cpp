@@ -4,8 +4,8 @@
 
 #include "common/EError.h"
 #include "exchange/FileAccess.h"
+#include "exchange/StoredSettings.h"
 #include "exchange/SystemText.h"
-#include "exchange/TextEncoding.h"
 
 namespace {
 
@@ -35,12 +35,8 @@ bool SettingsFile::LoadFromFile(const char* path) {
     if (length <= 0 || length > static_cast<int64_t>(kMaxLength)) return false;
     char bytes[kMaxLength];
     if (!ReadAll(file.Descriptor(), bytes, static_cast<uint32_t>(length))) return false;
-    // The limits hold for the file as stored; its ANSI form is never longer.
-    const size_t stored = static_cast<size_t>(length);
-    char text[kMaxLength];
-    size_t textLength = 0;
-    if (!StoredTextToAnsi(bytes, stored, DetectTextEncoding(bytes, stored), text, sizeof text, textLength)) {
-        return false;
-    }
-    return LoadFromText(text, textLength, SystemLeadBytes());
+    // The limits hold for the file as stored; its ANSI form is never longer, unless
+    // a short name stands in for a folder the code page cannot spell.
+    const SpelledSettings text = StoredSettingsToAnsi(bytes, static_cast<size_t>(length));
+    return text.spelling != FolderSpelling::kNoShortName && LoadFromText(text.text.data(), text.text.size(), SystemLeadBytes());
 }

@@ -39,6 +39,34 @@ bool UnicodeToAnsi(const char16_t* units, size_t count, char* text, size_t capac
     return true;
 }
 
+bool UnicodeToAnsiText(const std::u16string& units, std::string& text) {
+    // No code page takes more than three bytes for one UTF-16 code unit.
+    text.assign(units.size() * 3, '\0');
+    size_t length = 0;
+    const bool spelled = UnicodeToAnsi(units.data(), units.size(), &text[0], text.size(), length);
+    text.resize(spelled ? length : 0);
+    return spelled;
+}
+
+bool ShortPathName(const std::u16string& path, std::u16string& shortPath) {
+    shortPath.clear();
+    const auto* wide = reinterpret_cast<const WCHAR*>(path.c_str());
+    const DWORD size = GetShortPathNameW(wide, nullptr, 0);
+    if (size == 0) return false;
+    std::u16string buffer(size, u'\0');
+    const DWORD length = GetShortPathNameW(wide, reinterpret_cast<WCHAR*>(&buffer[0]), size);
+    if (length == 0 || length >= size) return false;
+    shortPath = buffer.substr(0, length);
+    return true;
+}
+
+SpelledPath SpellSystemPath(const std::u16string& path) { return SpellPath(path, UnicodeToAnsiText, ShortPathName); }
+
+bool SystemFolder::Usable() const {
+    return given && spelled.spelling != FolderSpelling::kNoShortName && !spelled.text.empty() &&
+           spelled.text.size() < MAX_PATH;
+}
+
 bool StoredTextToAnsi(const char* bytes, size_t length, TextEncoding encoding, char* text, size_t capacity,
                       size_t& textLength) {
     textLength = 0;

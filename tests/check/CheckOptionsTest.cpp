@@ -24,6 +24,7 @@ struct OptionsCase {
     bool force = false;
     std::string file = "";
     bool keepWorking = false;
+    std::string document = "";
 };
 
 class OptionsTable : public testing::TestWithParam<OptionsCase> {};
@@ -44,6 +45,7 @@ TEST_P(OptionsTable, Parses) {
     EXPECT_EQ(o.force, c.force);
     EXPECT_EQ(o.file, c.file);
     EXPECT_EQ(o.keepWorking, c.keepWorking);
+    EXPECT_EQ(o.document, c.document);
 }
 
 const std::string kFolder = "C:\\Program Files\\Kelvane 4";
@@ -79,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"ZeroSide", {"--image", "0x10", "--bits", "8"}, false},
         OptionsCase{"SignedSide", {"--image", "+5x10", "--bits", "8"}, false},
         OptionsCase{"NoCross", {"--image", "6000", "--bits", "8"}, false},
+        OptionsCase{"NoWidth", {"--image", "x4000", "--bits", "8"}, false},
+        OptionsCase{"NoHeight", {"--image", "6000x", "--bits", "8"}, false},
         OptionsCase{"ImageWithoutBits", {"--image", "10x10"}, false},
         OptionsCase{"BitsWithoutImage", {"--bits", "8"}, false},
         OptionsCase{"OddBits", {"--image", "10x10", "--bits", "12"}, false},
@@ -134,8 +138,25 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"IsCopyWithoutFile", {"--is-copy"}, false}, OptionsCase{"IsCopyEmpty", {"--is-copy", ""}, false},
         OptionsCase{"IsCopyQuiet", {"--is-copy", "a.8be", "--quiet"}, false},
         OptionsCase{"IsCopyAndWrite", {"--is-copy", "a.8be", "--write-settings", kFolder}, false},
+        OptionsCase{"IsCopyWithDocument", {"--is-copy", "a.8be", "--document", "a.tif"}, false},
         OptionsCase{"Help", {"--quiet", "--help", "--bogus"}, true, Mode::kHelp, true, 0, 0, 0, "", false},
-        OptionsCase{"Unknown", {"/quiet"}, false}),
+        OptionsCase{"Unknown", {"/quiet"}, false},
+        OptionsCase{"Document",
+                    {"--document", "my photo.tif", "--quiet"},
+                    true,
+                    Mode::kCheck,
+                    true,
+                    0,
+                    0,
+                    0,
+                    "",
+                    false,
+                    "",
+                    false,
+                    "my photo.tif"},
+        OptionsCase{"DocumentEmpty", {"--document", ""}, false},
+        OptionsCase{"DocumentWithoutName", {"--document"}, false},
+        OptionsCase{"DocumentWithWrite", {"--write-settings", kFolder, "--document", "a.tif"}, false}),
     [](const testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
 
 // The help names every exit code with its number, as scripts read them.
@@ -147,10 +168,25 @@ TEST(CheckHelp, ListsEveryExitCode) {
           "  4  step 4 fails: the folder", "  5  an export reaches the start of Kelvane 4.exe (as with 0)",
           "  9  the command line was not understood", "  10 FOLDER holds no Kelvane 4.exe; nothing written",
           "  11 the settings file, its folder or the backup Plugin.ini.bak could not be written",
-          "  12 FOLDER is not a full path", "  0  FILE is a copy of the plug-in",
+          "  12 FOLDER is not a full path", "  0  the settings file names FOLDER", "  0  FILE is a copy of the plug-in",
           "  13 FILE is not, or cannot be read", "  14 --keep-working: the file names a folder that holds Kelvane 4.exe"}) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }
+}
+
+// The numbers themselves, as the setup program, logon scripts and the guide read them.
+TEST(CheckExitCodes, AreTheDocumentedNumbers) {
+    EXPECT_EQ(check::kExitLaunchReached, 0);
+    EXPECT_EQ(check::kExitTemporaryFolder, 1);
+    EXPECT_EQ(check::kExitProfileFolder, 2);
+    EXPECT_EQ(check::kExitSettingsFile, 3);
+    EXPECT_EQ(check::kExitApplication, 4);
+    EXPECT_EQ(check::kExitCopiesNeedCare, 5);
+    EXPECT_EQ(check::kExitUsage, 9);
+    EXPECT_EQ(check::kExitSettingsWritten, 0);
+    EXPECT_EQ(check::kExitNoCompanion, 10);
+    EXPECT_EQ(check::kExitWriteFailed, 11);
+    EXPECT_EQ(check::kExitFolderUnusable, 12);
 }
 
 }  // namespace

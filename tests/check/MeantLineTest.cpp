@@ -55,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 2 \"Application Path=C:\\A\" looks meant as ApplicationPath=."},
         MeantCase{"NoEquals", "[General]\r\nApplicationPath C:\\A\r\n", 2,
                   "line 2 \"ApplicationPath C:\\A\" has no \"=\" after ApplicationPath."},
+        // Two edits from the key still look meant; three from the section, or another
+        // section's name, do not.
+        MeantCase{"KeyTwoEdits", "[General]\r\nApplictionPth=C:\\A\r\n", 2,
+                  "line 2 \"ApplictionPth=C:\\A\" looks meant as ApplicationPath=."},
+        MeantCase{"SectionThreeEdits", "[Gnrl]\r\nApplicationPath=C:\\A\r\n", 2,
+                  "line 2 holds ApplicationPath=, but no [General] line stands above it."},
+        MeantCase{"OtherSection", "[Paths]\r\nApplicationPath=C:\\A\r\n", 2,
+                  "line 2 holds ApplicationPath=, but no [General] line stands above it."},
+        MeantCase{"LeadingSurplus", "[Kelvane General]\r\nApplicationPath=C:\\A\r\n", 2,
+                  "line 2 holds ApplicationPath=, but no [General] line stands above it."},
+        MeantCase{"KeyAlone", "[General]\r\nApplicationPath\r\n", 2,
+                  "line 2 \"ApplicationPath\" has no \"=\" after ApplicationPath."},
         MeantCase{"NoKey", "[General]\r\nFolder=C:\\A\r\n", 0, "no line below [General] holds ApplicationPath=."},
         MeantCase{"Nothing", "; only a comment\r\n", 0, "no line holds [General]."},
         MeantCase{"CrOnly", "[General]\rApplicationPath=C:\\A\r", 0,
@@ -67,8 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
             "line 19 holds ApplicationPath=, but 16 lines with [ ] or = stand before it; the plug-in reads no more."},
         MeantCase{"SectionBeyond16", Options(16) + "[General]\r\nApplicationPath=C:\\A\r\n", 17,
                   "[General] stands on line 17, after 16 lines with [ ] or =; the plug-in reads no more."},
-        MeantCase{"NulEndsTheText", "[General]\r\nApplicationPath=C:\\A" + std::string(1, '\0') + "\r\n", 0,
-                  "no line below [General] holds ApplicationPath=."}),
+        // The reader stops at a NUL byte, together with the line that holds it.
+        MeantCase{"NulEndsTheText", "[General]\r\nApplicationPath=C:\\A" + std::string(1, '\0') + "\r\n", 2,
+                  "line 2 holds a NUL byte, where the plug-in stops reading: it reads no line from there on."},
+        MeantCase{"NulBeforeTheSection", "; x" + std::string(1, '\0') + "\r\n[General]\r\nApplicationPath=C:\\A\r\n",
+                  1, "line 1 holds a NUL byte, where the plug-in stops reading: it reads no line from there on."},
+        // A typo is the cause, whatever follows.
+        MeantCase{"NulAfterATypo",
+                  "[Genral]\r\nApplicationPath=C:\\A\r\n" + std::string(1, '\0'), 1,
+                  "line 1 \"[Genral]\" looks meant as [General]."},
+        MeantCase{"CrCrLf", "[General]\r\r\nApplicationPath=C:\\A\r\r\n", 1,
+                  "line 1 \"[General]\r\" ends with a stray CR before its line end (CR CR LF), which the plug-in "
+                  "takes as part of the name."}),
     [](const testing::TestParamInfo<MeantCase>& info) { return std::string(info.param.name); });
 
 TEST(MeantLine, ATrailByteIsNoBracket) {

@@ -9,6 +9,7 @@
 #include "ByteCount.h"
 #include "CopiesStep.h"
 #include "ExitCodes.h"
+#include "ProfileFolderStep.h"
 #include "SettingsFileStep.h"
 #include "StepReport.h"
 #include "TemporaryFolderStep.h"
@@ -68,6 +69,18 @@ TEST(WalkSteps, QuietPrintsOnlyTheFailingLine) {
     EXPECT_EQ(outcome.text, "");
 }
 
+TEST(WalkSteps, QuietPrintsAPassedLineThatAsksForIt) {
+    std::vector<Step> steps = {{StepId::kTemporaryFolder, [] {
+                                    StepResult result = Passed("a held file.");
+                                    result.showWhenQuiet = true;
+                                    return result;
+                                }},
+                               {StepId::kProfileFolder, [] { return Passed("fine."); }}};
+    const WalkOutcome outcome = WalkSteps(steps, true);
+    EXPECT_EQ(outcome.exitCode, kExitLaunchReached);
+    EXPECT_EQ(outcome.text, "1 temporary folder: ok, a held file.\n");
+}
+
 // ---- Step 1 ----------------------------------------------------------------------
 
 TemporaryFolderFacts GoodTemp() {
@@ -108,6 +121,18 @@ TEST(TemporaryFolderStep, NamesTheStageAndItsCode) {
     closed.exchange = FolderState::kMissing;
     TemporaryFolderFacts held = GoodTemp();
     held.files = {{"a.ppm", 300000, true}, {"b.ppm", 500000, false}};
+    TemporaryFolderFacts makeable = GoodTemp();
+    makeable.exchange = FolderState::kMissing;
+    makeable.creatable = true;
+    TemporaryFolderFacts threeHeld = GoodTemp();
+    threeHeld.files = {{"a.ppm", 1, false}, {"b.ppm", 1, false}, {"c.ppm", 1, false}};
+    TemporaryFolderFacts fourHeld = threeHeld;
+    fourHeld.files.push_back({"d.ppm", 1, false});
+    // "P6\n1\n1\n65535\n" and one pixel of six bytes: 19 bytes, with nothing to delete.
+    TemporaryFolderFacts exactRoom = GoodTemp();
+    exactRoom.freeBytes = 19;
+    TemporaryFolderFacts oneByteShort = GoodTemp();
+    oneByteShort.freeBytes = 18;
     const Row rows[] = {
         {"missing temp", noTemp, ImageSize{},
          "1 temporary folder: FAILED, C:\\T\\ (from TMP) does not exist, so the exchange folder cannot be made in "
@@ -119,6 +144,26 @@ TEST(TemporaryFolderStep, NamesTheStageAndItsCode) {
          "1 temporary folder: FAILED, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav is missing and cannot "
          "be made: the temporary folder refuses it. Adobe Photoshop reports -50."},
         // 1000000 free and 300000 of a deletable earlier export: 1200017 bytes fit, 1440017 do not.
+        {"missing and makeable", makeable, ImageSize{},
+         "1 temporary folder: ok, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav is missing and will be "
+         "made by the export; 1.0 MB free."},
+        {"three held files", threeHeld, ImageSize{},
+         "1 temporary folder: ok, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav exists and takes new files, "
+         "3 files in it; held open or read-only, so that the export cannot delete them: a.ppm, b.ppm, c.ppm "
+         "(exporting a document of the same name gives -23: close the file in the program that shows it); 1.0 MB "
+         "free."},
+        {"four held files", fourHeld, ImageSize{},
+         "1 temporary folder: ok, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav exists and takes new files, "
+         "4 files in it; held open or read-only, so that the export cannot delete them: a.ppm, b.ppm, c.ppm and 1 "
+         "more (exporting a document of the same name gives -23: close the file in the program that shows it); "
+         "1.0 MB free."},
+        {"exactly the room needed", exactRoom, Image(1, 1, 8),
+         "1 temporary folder: ok, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav exists and takes new files, "
+         "0 files in it; 19 bytes free; an image of 1x1 at 8 bits needs 19 bytes and fits."},
+        {"one byte short", oneByteShort, Image(1, 1, 8),
+         "1 temporary folder: FAILED, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav exists and takes new "
+         "files, 0 files in it; 18 bytes free; an image of 1x1 at 8 bits needs 19 bytes and does not fit. Adobe "
+         "Photoshop reports -20."},
         {"fits with what the export deletes", held, Image(400, 500, 8),
          "1 temporary folder: ok, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav exists and takes new files, "
          "2 files in it; held open or read-only, so that the export cannot delete them: b.ppm (exporting a document "
@@ -136,6 +181,100 @@ TEST(TemporaryFolderStep, NamesTheStageAndItsCode) {
     }
 }
 
+// A user whose name the code page cannot spell: the short name, or, on a drive that
+// keeps none, the stop with the cause (short names cannot be turned off under Wine).
+TEST(TemporaryFolderStep, NamesTheShortNameItUsesAndTheFolderWithoutOne) {
+    TemporaryFolderFacts shortName = GoodTemp();
+    shortName.tempSpelling = FolderSpelling::kShortName;
+    shortName.tempGivenFolder = "C:\\U\\<U+0414><U+0438><U+043C><U+0430>\\T\\";
+    shortName.tempFolder = "C:\\U\\____~UJG\\T\\";
+    shortName.exchangeFolder = "C:\\U\\____~UJG\\T\\ZivazudUrovav";
+    EXPECT_EQ(StepLine(StepId::kTemporaryFolder, JudgeTemporaryFolder(shortName, ImageSize{})),
+              "1 temporary folder: ok, C:\\U\\____~UJG\\T\\ (from TMP, the short name of "
+              "C:\\U\\<U+0414><U+0438><U+043C><U+0430>\\T\\, whose name the system's code page cannot spell); "
+              "exchange folder C:\\U\\____~UJG\\T\\ZivazudUrovav exists and takes new files, 0 files in it; 1.0 MB "
+              "free.");
+    TemporaryFolderFacts none;
+    none.tempGiven = true;
+    none.tempSpelling = FolderSpelling::kNoShortName;
+    none.tempGivenFolder = shortName.tempGivenFolder;
+    const std::string line = StepLine(StepId::kTemporaryFolder, JudgeTemporaryFolder(none, ImageSize{}));
+    EXPECT_EQ(line.substr(0, line.find(" What to do:")),
+              "1 temporary folder: FAILED, the temporary folder C:\\U\\<U+0414><U+0438><U+043C><U+0430>\\T\\ has "
+              "characters that the system's code page (ANSI) cannot spell, and the system gives no short name for "
+              "it (the folder does not exist, or its drive keeps no short names), so the plug-in cannot name it. "
+              "Adobe Photoshop reports -50.");
+}
+
+TEST(ProfileFolderStep, NamesTheFormItUses) {
+    const std::string given = "C:\\users\\<U+0414><U+0438><U+043C><U+0430>";
+    EXPECT_EQ(StepLine(StepId::kProfileFolder, JudgeProfileFolder({true, FolderSpelling::kAsGiven, "C:\\u\\a",
+                                                                   "C:\\u\\a\\"})),
+              "2 profile folder: ok, C:\\u\\a\\.");
+    EXPECT_EQ(StepLine(StepId::kProfileFolder,
+                       JudgeProfileFolder({true, FolderSpelling::kShortName, given, "C:\\users\\____~UJG\\"})),
+              "2 profile folder: ok, C:\\users\\____~UJG\\ (the short name of " + given +
+                  ", whose name the system's code page cannot spell).");
+    const std::string none =
+        StepLine(StepId::kProfileFolder, JudgeProfileFolder({true, FolderSpelling::kNoShortName, given, ""}));
+    EXPECT_EQ(none.substr(0, none.find(" What to do:")),
+              "2 profile folder: FAILED, " + given +
+                  " has characters that the system's code page (ANSI) cannot spell, and the system gives no short "
+                  "name for it (the folder does not exist, or its drive keeps no short names), so the plug-in cannot "
+                  "name it, nor the settings file below it. Adobe Photoshop reports -30901.");
+    EXPECT_EQ(JudgeProfileFolder({false, FolderSpelling::kAsGiven, "", ""}).found,
+              "the system gives no profile folder for this user.");
+}
+
+// The file that the next export makes, where --document names it; without it, what
+// would stop an export of some other name is said even with --quiet.
+TEST(TemporaryFolderStep, TheNextExportsFileAndWhatMayStopOthers) {
+    const std::string start =
+        "1 temporary folder: FAILED, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav exists and takes new "
+        "files, ";
+    TemporaryFolderFacts held = GoodTemp();
+    held.files = {{"photo.ppm", 100, false}};
+    held.document = "photo.tif";
+    held.nextFiles = {{"photo.ppm", NextFileState::kHeld}};
+    std::string line = StepLine(StepId::kTemporaryFolder, JudgeTemporaryFolder(held, ImageSize{}));
+    EXPECT_EQ(line.substr(0, line.find(" What to do:")),
+              start + "1 file in it; C:\\T\\ZivazudUrovav\\photo.ppm, the file that exporting photo.tif replaces, is "
+                      "held open by another program or read-only. Adobe Photoshop reports -23.");
+    TemporaryFolderFacts folder = GoodTemp();
+    folder.folders = {"photo.ppm"};
+    folder.document = "photo.tif";
+    folder.nextFiles = {{"photo.ppm", NextFileState::kFolder}};
+    line = StepLine(StepId::kTemporaryFolder, JudgeTemporaryFolder(folder, ImageSize{}));
+    EXPECT_EQ(line.substr(0, line.find(" What to do:")),
+              start + "0 files in it; C:\\T\\ZivazudUrovav\\photo.ppm, the file that exporting photo.tif makes, is a "
+                      "folder. Adobe Photoshop reports -23.");
+    TemporaryFolderFacts free = folder;
+    free.nextFiles = {{"other.ppm", NextFileState::kFree}};
+    free.document = "other.tif";
+    const StepResult passed = JudgeTemporaryFolder(free, ImageSize{});
+    EXPECT_TRUE(passed.passed);
+    EXPECT_TRUE(passed.showWhenQuiet);
+    EXPECT_EQ(StepLine(StepId::kTemporaryFolder, passed),
+              "1 temporary folder: ok, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav exists and takes new "
+              "files, 0 files in it; folders in it: photo.ppm (exporting a document whose file takes such a name gives "
+              "-23: delete or rename the folder); 1.0 MB free.");
+    EXPECT_FALSE(JudgeTemporaryFolder(GoodTemp(), ImageSize{}).showWhenQuiet);
+    TemporaryFolderFacts heldOnly = GoodTemp();
+    heldOnly.files = {{"photo.ppm", 100, false}};
+    EXPECT_TRUE(JudgeTemporaryFolder(heldOnly, ImageSize{}).showWhenQuiet);
+}
+
+// The exchange folder fits, the exported file's path ("\\_.ppm" after it) does not.
+TEST(TemporaryFolderStep, NoFileNameFits) {
+    TemporaryFolderFacts f = GoodTemp();
+    f.fileNameFits = false;
+    const std::string line = StepLine(StepId::kTemporaryFolder, JudgeTemporaryFolder(f, ImageSize{}));
+    EXPECT_EQ(line.substr(0, line.find(" What to do:")),
+              "1 temporary folder: FAILED, C:\\T\\ (from TMP); exchange folder C:\\T\\ZivazudUrovav exists and takes new "
+              "files, 0 files in it, but no file name fits below it: the exported file's path would pass 259 "
+              "characters. Adobe Photoshop reports -50.");
+}
+
 TEST(TemporaryFolderStep, TheSourceIsTheFirstVariableSet) {
     EXPECT_EQ(TempFolderSource(true, true, true), "TMP");
     EXPECT_EQ(TempFolderSource(false, true, true), "TEMP");
@@ -144,7 +283,9 @@ TEST(TemporaryFolderStep, TheSourceIsTheFirstVariableSet) {
 }
 
 TEST(ByteCount, RoundsDownToOneDecimal) {
+    EXPECT_EQ(ByteCount(0), "0 bytes");
     EXPECT_EQ(ByteCount(1), "1 byte");
+    EXPECT_EQ(ByteCount(2), "2 bytes");
     EXPECT_EQ(ByteCount(9999), "9999 bytes");
     EXPECT_EQ(ByteCount(10000), "10.0 kB");
     EXPECT_EQ(ByteCount(999999), "999.9 kB");
@@ -161,10 +302,14 @@ TEST(SettingsFileStep, DescribesLineEnds) {
     EXPECT_EQ(DescribeLineEnds("a\r\nb\nc"), "mixed CR LF and LF line ends, the last line without one");
     EXPECT_EQ(DescribeLineEnds("a\rb\r"), "CR line ends");
     EXPECT_EQ(DescribeLineEnds("a=b"), "no line end");
+    // One line end of each kind is counted, and a CR before more text is one.
+    EXPECT_EQ(DescribeLineEnds("a\r\n"), "CR LF line ends");
+    EXPECT_EQ(DescribeLineEnds("a\n"), "LF line ends");
+    EXPECT_EQ(DescribeLineEnds("a\rb"), "CR line ends, the last line without one");
 }
 
 TEST(SettingsFileStep, FoldersThatLookMeant) {
-    for (const char* name : {"Kelvane4", "kelvane_4", "Kelvane 4 ", "Kelvnae 4", "Kelvane-4"}) {
+    for (const char* name : {"Kelvane4", "kelvane_4", "Kelvane 4 ", "Kelvnae 4", "Kelvane-4", "Kelvane 4.0"}) {
         EXPECT_TRUE(LooksLikeSettingsFolder(name)) << name;
     }
     for (const char* name : {"Kelvane 4", "kelvane 4", "Documents", "Kelvane 5 beta", "AppData"}) {
@@ -184,6 +329,17 @@ TEST(SettingsFileStep, SaysWhyTheFileIsNotRead) {
     odd.size = 40;
     odd.encoding = "UTF-8";
     odd.lineEnds = "[General]\r\nApplicationPath=C:\\?\r\n";
+    SettingsFacts empty = large;
+    empty.size = 0;
+    SettingsFacts oneByte = large;
+    oneByte.size = 1;
+    oneByte.encoding = "ANSI";
+    oneByte.lineEnds = "x";
+    oneByte.converted = true;
+    oneByte.parsedText = "x";
+    SettingsFacts twoBytes = oneByte;
+    twoBytes.size = 2;
+    twoBytes.lineEnds = twoBytes.parsedText = "xy";
     SettingsFacts typo = odd;
     typo.encoding = "ANSI";
     typo.converted = true;
@@ -211,6 +367,17 @@ TEST(SettingsFileStep, SaysWhyTheFileIsNotRead) {
          "plug-in uses paths in that code page only. Adobe Photoshop reports -30901. What to do: install the "
          "application in a folder whose name has no such characters and name that folder, or save the file "
          "again in Notepad."},
+        {empty,
+         "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 0 bytes: the file is empty. Adobe Photoshop reports "
+         "-30901. What to do: write the two lines as INSTALL.txt says."},
+        {oneByte,
+         "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 1 byte of at most 1022, ANSI, no line end: no line "
+         "holds [General]. Adobe Photoshop reports -30901. What to do: write [General] on one line and "
+         "ApplicationPath=and the folder on the next."},
+        {twoBytes,
+         "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 2 bytes of at most 1022, ANSI, no line end: no line "
+         "holds [General]. Adobe Photoshop reports -30901. What to do: write [General] on one line and "
+         "ApplicationPath=and the folder on the next."},
         {typo,
          "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 40 bytes of at most 1022, ANSI, CR LF line "
          "ends: line 2 \"ApplicationPath:C:\\A\" has no \"=\" after ApplicationPath. Adobe Photoshop reports "
@@ -219,6 +386,55 @@ TEST(SettingsFileStep, SaysWhyTheFileIsNotRead) {
     for (const Row& row : rows) {
         EXPECT_EQ(StepLine(StepId::kSettingsFile, JudgeSettingsFile(row.facts, LeadBytes(), Same)), row.line);
     }
+}
+
+TEST(SettingsFileStep, TellsUtf16WithoutAMark) {
+    EXPECT_TRUE(LooksLikeUnmarkedUtf16(std::string("[\0G\0\r\0\n\0", 8)));
+    EXPECT_TRUE(LooksLikeUnmarkedUtf16(std::string("\0[\0G", 4)));
+    EXPECT_FALSE(LooksLikeUnmarkedUtf16(std::string("[\0G\0\r", 5)));
+    EXPECT_FALSE(LooksLikeUnmarkedUtf16("[General]\r\n"));
+    EXPECT_FALSE(LooksLikeUnmarkedUtf16(std::string("\0\0\0\0", 4)));
+    EXPECT_FALSE(LooksLikeUnmarkedUtf16(std::string("[\0", 2)));
+    SettingsFacts facts;
+    facts.path = "C:\\U\\Kelvane 4\\Plugin.ini";
+    facts.exists = true;
+    facts.size = 24;
+    facts.encoding = "UTF-16 without a byte-order mark";
+    facts.lineEnds = "[General]\r\n";
+    facts.converted = true;
+    facts.unmarkedUtf16 = true;
+    EXPECT_EQ(StepLine(StepId::kSettingsFile, JudgeSettingsFile(facts, LeadBytes(), Same)),
+              "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 24 bytes of at most 1022, UTF-16 without a "
+              "byte-order mark, CR LF line ends: UTF-16 without a byte-order mark, which the plug-in reads as ANSI "
+              "text. Adobe Photoshop reports -30901. What to do: save it again as UTF-8 or ANSI.");
+    facts.readError = "another program has it open and lets no one read it";
+    const std::string line = StepLine(StepId::kSettingsFile, JudgeSettingsFile(facts, LeadBytes(), Same));
+    EXPECT_EQ(line.substr(0, line.find(" What to do:")),
+              "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 24 bytes: the file cannot be read: another "
+              "program has it open and lets no one read it. Adobe Photoshop reports -30901.");
+}
+
+TEST(SettingsFileStep, NamesTheLineOfACharacterOutsideTheValueAndTheShortName) {
+    SettingsFacts facts;
+    facts.path = "C:\\U\\Kelvane 4\\Plugin.ini";
+    facts.exists = true;
+    facts.size = 60;
+    facts.encoding = "UTF-8";
+    facts.lineEnds = "; ?\r\n[General]\r\nApplicationPath=C:\\A\r\n";
+    facts.unspellableLine = 1;
+    const std::string line = StepLine(StepId::kSettingsFile, JudgeSettingsFile(facts, LeadBytes(), Same));
+    EXPECT_EQ(line.substr(0, line.find(" What to do:")),
+              "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 60 bytes of at most 1022, UTF-8, CR LF line "
+              "ends: line 1 holds a character that the system's code page (ANSI) cannot spell, outside the "
+              "ApplicationPath value, so the plug-in refuses the whole file. Adobe Photoshop reports -30901.");
+    facts.unspellableLine = 0;
+    facts.converted = true;
+    facts.moduleReads = true;
+    facts.valueSpelling = FolderSpelling::kShortName;
+    EXPECT_EQ(StepLine(StepId::kSettingsFile, JudgeSettingsFile(facts, LeadBytes(), Same)),
+              "3 settings file: ok, C:\\U\\Kelvane 4\\Plugin.ini, 60 bytes of at most 1022, UTF-8, CR LF line ends, "
+              "[General] and ApplicationPath= found; the code page cannot spell the folder, so it is read by its "
+              "short name.");
 }
 
 // ---- Step 4 ----------------------------------------------------------------------
@@ -249,6 +465,20 @@ TEST(ApplicationStep, NamesWhatTheLaunchRefuses) {
     tooLong.longestFilePath = 0;
     ApplicationFacts tight = GoodApplication();
     tight.longestFilePath = 200;
+    ApplicationFacts shortestOnly = GoodApplication();
+    shortestOnly.longestFilePath = shortestOnly.shortestFilePath;
+    ApplicationFacts empty0 = GoodApplication();
+    empty0.companionIsProgram = false;
+    ApplicationFacts text = empty0;
+    text.companionSize = 20;
+    ApplicationFacts path259 = GoodApplication();
+    path259.executableLength = 259;
+    ApplicationFacts path260 = GoodApplication();
+    path260.executableLength = 260;
+    ApplicationFacts quoted = GoodApplication();
+    quoted.value = quoted.folder = "\"C:\\K";
+    quoted.folderQuoted = true;
+    quoted.absolute = false;
     struct Row {
         ApplicationFacts facts;
         std::string line;
@@ -260,7 +490,27 @@ TEST(ApplicationStep, NamesWhatTheLaunchRefuses) {
          "4 application: ok, ApplicationPath=C:\\K is used as the folder C:\\K\\, which holds Kelvane 4.exe; "
          "the command line fits while the exported file's path has at most 200 characters (a longer document "
          "name gives -30901)."},
+        {shortestOnly,
+         "4 application: ok, ApplicationPath=C:\\K is used as the folder C:\\K\\, which holds Kelvane 4.exe; "
+         "the command line fits while the exported file's path has at most 30 characters (a longer document "
+         "name gives -30901)."},
+        {quoted,
+         "4 application: FAILED, ApplicationPath=\"C:\\K is used as the folder \"C:\\K, which holds a quotation "
+         "mark, which makes it no full path. Adobe Photoshop reports -30901."},
         {empty, "4 application: FAILED, ApplicationPath is empty. Adobe Photoshop reports -30901."},
+        {empty0,
+         "4 application: FAILED, ApplicationPath=C:\\K is used as the folder C:\\K\\, which holds Kelvane 4.exe, but "
+         "that is an empty file. Adobe Photoshop reports -30901."},
+        {text,
+         "4 application: FAILED, ApplicationPath=C:\\K is used as the folder C:\\K\\, which holds Kelvane 4.exe, but "
+         "that is no program that Windows can start (20 bytes without the header of a 64-bit or 32-bit program). "
+         "Adobe Photoshop reports -30901."},
+        {path259,
+         "4 application: ok, ApplicationPath=C:\\K is used as the folder C:\\K\\, which holds Kelvane 4.exe; the "
+         "command line fits for every document name."},
+        {path260,
+         "4 application: FAILED, ApplicationPath=C:\\K is used as the folder C:\\K\\, where Kelvane 4.exe has a path "
+         "of 260 characters: Windows starts no program by a path of more than 259. Adobe Photoshop reports -30901."},
         {variable,
          "4 application: FAILED, ApplicationPath=%ProgramFiles%\\K is used as the folder %ProgramFiles%\\K, "
          "which holds %VARIABLE%, which the plug-in does not expand, and so is no full path. Adobe "
@@ -280,6 +530,9 @@ TEST(ApplicationStep, NamesWhatTheLaunchRefuses) {
     EXPECT_TRUE(HoldsVariable("%APPDATA%\\K"));
     EXPECT_FALSE(HoldsVariable("C:\\100%\\K"));
     EXPECT_FALSE(HoldsVariable("C:\\%%\\K"));
+    EXPECT_FALSE(HoldsVariable("C:\\Program Files\\K"));
+    // As a batch file writes it: the doubled signs still hold the variable.
+    EXPECT_TRUE(HoldsVariable("%%ProgramFiles%%\\K"));
 }
 
 // ---- Step 5 ----------------------------------------------------------------------
@@ -308,6 +561,7 @@ TEST(CopiesStep, ReadsTheMachineAndTheVersion) {
     EXPECT_EQ(MachineName(0x8664), "64-bit (x64)");
     EXPECT_EQ(MachineName(0x014C), "32-bit (x86)");
     EXPECT_EQ(MachineName(0x01C4), "machine 0x01C4");
+    EXPECT_EQ(MachineName(0xAA64), "ARM64");
     EXPECT_EQ(AboutVersion("Kelvane 4 Plugin (64-Bit) v1.71\n\n\nAn Export plug-in module"), "v1.71");
     EXPECT_EQ(AboutVersion("Other Plugin (64-Bit) v1.71\n"), "");
     EXPECT_EQ(AboutVersion(""), "");
@@ -324,6 +578,11 @@ TEST(CopiesStep, TwoCopiesForOneInstallationOrAForeignMachineIsAProblem) {
               "(x64)) in C:\\CC and the plug-in folders of 1 registered installation; no installation loads two.");
     f.installations = {{"2025", {}}, {"2024", {1, 0}}};
     const StepResult twice = JudgeCopies(f);
+    // The export works either way: the line names no code of the host.
+    EXPECT_EQ(StepLine(StepId::kCopies, twice),
+              "5 plug-in copies: PROBLEM, Adobe Photoshop 2024 loads 2 copies: C:\\CC\\A.8be (v1.71, 64-bit (x64)), "
+              "D:\\PS\\Plug-ins\\B.8be (v1.61, 64-bit (x64)). What to do: keep the one module for your generation of "
+              "Adobe Photoshop and delete the others: every copy adds the same menu entry.");
     EXPECT_FALSE(twice.passed);
     EXPECT_EQ(twice.hostCode, 0);
     EXPECT_EQ(twice.found,

@@ -7,7 +7,7 @@
 # says that an export reaches the companion's start (exit 0 or 5), and otherwise the
 # code that the check's line names. Prints the table.
 #
-#   agreement.sh WINE_RUN CHECK_EXE HOST_EXE MODULE STANDIN_EXE SHARED_NAMES
+#   agreement.sh WINE_RUN CHECK_EXE HOST_EXE MODULE STANDIN_EXE SHARED_NAMES HOLD_EXE
 #
 # The temporary folder is set through a batch file (set TMP, TEMP), since Wine takes
 # both from the registry; the user through USER. The free-space row mounts a small
@@ -19,6 +19,7 @@ host_exe="$3"
 module="$4"
 standin_exe="$5"
 source "$6"
+hold_exe="$7"
 source "$(dirname "$0")/../../scripts/lib/companion-setup.sh"
 export WINEPREFIX="$(dirname "$wine_run")/wineprefix"
 
@@ -104,6 +105,7 @@ expect_row() {
   want_line="${want_line//\{app\}/$app_win}"
   want_line="${want_line//\{temp\}/$(wine_windows_path "$temp")}"
   out="$(run_in_row "$check_exe" "${check_args[@]}")" || check_exit=$?
+  cp "$row_dir/out" "$row_dir/check.out"
   line="$(grep -E '^[1-5] [a-z -]+: (FAILED|PROBLEM)' <<<"$out" | head -n 1 || true)"
   [ -n "$line" ] || line="$(grep '^An export reaches' <<<"$out" || true)"
   line="${line%% What to do:*}"
@@ -141,6 +143,41 @@ expect_row() {
   fi
   [ "$agree" = yes ] || failures=$((failures + 1))
   table+=("$(printf '%-30s| %4s | %6s | %-5s| %s' "$name" "$check_exit" "$result" "$agree" "$line")")
+}
+
+# hold MODE FILE: a Windows program of the row's user holds FILE open (read-delete,
+# read) or mapped (map), as a viewer does, until release.
+hold() {
+  local ready="$row_dir/held.ready" i
+  rm -f "$ready" "$row_dir/held.stop"
+  USER="$user" "$wine_run" "$hold_exe" "$1" "$(wine_windows_path "$2")" "$(wine_windows_path "$ready")" \
+    "$(wine_windows_path "$row_dir/held.stop")" >"$row_dir/hold.out" 2>&1 </dev/null &
+  holder=$!
+  for ((i = 0; i < 300; i++)); do
+    [ -e "$ready" ] && return 0
+    kill -0 "$holder" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "FAIL (hold): $(cat "$row_dir/hold.out")" >&2
+  failures=$((failures + 1))
+}
+release() {
+  touch "$row_dir/held.stop"
+  wait "$holder" || true
+}
+
+# long_folder BASE LENGTH: prints a folder below BASE whose Windows path has LENGTH
+# characters, and makes it.
+long_folder() {
+  local path="$1" want="$2" need
+  while :; do
+    need=$((want - $(wine_windows_path "$path" | wc -m) - 1))
+    [ "$need" -gt 0 ] || break
+    [ "$need" -gt 150 ] && need=100
+    path="$path/$(head -c "$need" /dev/zero | tr '\0' 'a')"
+  done
+  mkdir -p "$path"
+  printf '%s' "$path"
 }
 
 # ---- The rows ---------------------------------------------------------------------
@@ -271,6 +308,60 @@ expect_row "UTF-8 folder not in code page" 3 "3 settings file: FAILED, {profile}
 new_row 27
 write_settings "[$KELVANE_SETTINGS_SECTION]\r\n$KELVANE_SETTINGS_KEY=\"$(esc "$app_win")\r\n"
 expect_row "one quotation mark" 4 "4 application: FAILED, ApplicationPath=\"{app} is used as the folder \"{app}\\, which holds a quotation mark, which makes it no full path. Adobe Photoshop reports -30901."
+
+# ---- What the check once took for a start of the companion -----------------------
+
+new_row 31
+: >"$app/$KELVANE_COMPANION_FILE"
+expect_row "the companion is an empty file" 4 "4 application: FAILED, ApplicationPath={app} is used as the folder {app}\\, which holds $KELVANE_COMPANION_FILE, but that is an empty file. Adobe Photoshop reports -30901."
+
+new_row 32
+printf 'echo not a program\r\n' >"$app/$KELVANE_COMPANION_FILE"
+expect_row "the companion is text" 4 "4 application: FAILED, ApplicationPath={app} is used as the folder {app}\\, which holds $KELVANE_COMPANION_FILE, but that is no program that Windows can start (20 bytes without the header of a 64-bit or 32-bit program). Adobe Photoshop reports -30901."
+
+# The companion's path at 259 and 260 characters, and folders of 259 and 260.
+for length in 259 260 273 274; do
+  new_row "33-$length"
+  app="$(long_folder "$row_dir/long" $((length - ${#KELVANE_COMPANION_FILE} - 1)))"
+  companion_install "$standin_exe" "$app"
+  app_win="$(wine_windows_path "$app")"
+  write_settings "[$KELVANE_SETTINGS_SECTION]\r\n$KELVANE_SETTINGS_KEY=$(esc "$app_win")\r\n"
+  if [ "$length" = 259 ]; then
+    expect_row "the companion's path: $length" 0 "An export reaches the start of $KELVANE_COMPANION_FILE."
+  else
+    expect_row "the companion's path: $length" 4 "4 application: FAILED, ApplicationPath={app} is used as the folder {app}\\, where $KELVANE_COMPANION_FILE has a path of $length characters: Windows starts no program by a path of more than 259. Adobe Photoshop reports -30901."
+  fi
+done
+
+# The previous export of the same name, held as a viewer or the companion holds it.
+for mode in read-delete read map; do
+  new_row "34-$mode"
+  mkdir -p "$temp/$KELVANE_EXCHANGE_FOLDER"
+  printf 'the previous export' >"$temp/$KELVANE_EXCHANGE_FOLDER/held.ppm"
+  image=(--synthetic 64x8 --name held.tif)
+  check_args=(--document held.tif)
+  hold "$mode" "$temp/$KELVANE_EXCHANGE_FOLDER/held.ppm"
+  expect_row "previous export held ($mode)" 1 "1 temporary folder: FAILED, {temp}\\ (from TMP); exchange folder {temp}\\$KELVANE_EXCHANGE_FOLDER exists and takes new files, 1 file in it; {temp}\\$KELVANE_EXCHANGE_FOLDER\\held.ppm, the file that exporting held.tif replaces, is held open by another program or read-only. Adobe Photoshop reports -23."
+  release
+done
+
+new_row 35
+mkdir -p "$temp/$KELVANE_EXCHANGE_FOLDER/held.ppm"
+image=(--synthetic 64x8 --name held.tif)
+check_args=(--document held.tif)
+expect_row "a folder named like the export" 1 "1 temporary folder: FAILED, {temp}\\ (from TMP); exchange folder {temp}\\$KELVANE_EXCHANGE_FOLDER exists and takes new files, 0 files in it; {temp}\\$KELVANE_EXCHANGE_FOLDER\\held.ppm, the file that exporting held.tif makes, is a folder. Adobe Photoshop reports -23."
+
+# Without --document the check cannot know the name: the note names the held file and
+# the folder, and --quiet prints it too; the export of another document works.
+new_row 36
+mkdir -p "$temp/$KELVANE_EXCHANGE_FOLDER/other.ppm"
+printf 'the previous export' >"$temp/$KELVANE_EXCHANGE_FOLDER/held.ppm"
+hold read-delete "$temp/$KELVANE_EXCHANGE_FOLDER/held.ppm"
+check_args=(--quiet)
+expect_row "held and a folder, another name" 0 ""
+grep -q "^1 temporary folder: ok, .*held open or read-only, so that the export cannot delete them: held.ppm .*; folders in it: other.ppm " "$row_dir/check.out" ||
+  { echo "FAIL (held and a folder, another name): --quiet printed: $(cat "$row_dir/out")" >&2; failures=$((failures + 1)); }
+release
 
 # ---- The installed copies: the export works, the check names the problem -----------
 

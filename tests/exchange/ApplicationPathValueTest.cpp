@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Names that only look like the program's stay part of the folder.
         ValueCase{"LongerName", "C:\\Apps\\MyKelvane 4.exe", "C:\\Apps\\MyKelvane 4.exe\\"},
         ValueCase{"MoreExtension", "C:\\Apps\\Kelvane 4.exe.bak", "C:\\Apps\\Kelvane 4.exe.bak\\"},
+        // Every character counts, the first one too, and a name of the same length is not the program's.
+        ValueCase{"OtherFirstLetter", "C:\\Apps\\Melvane 4.exe", "C:\\Apps\\Melvane 4.exe\\"},
+        ValueCase{"SameLengthFolder", "C:\\Program Files", "C:\\Program Files\\"},
         ValueCase{"ProgramNameAsFolder", "C:\\Kelvane 4.exe\\", "C:\\Kelvane 4.exe\\"}),
     ValueCaseName);
 

@@ -47,11 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Utf8", "C:\\Users\\Jos\xC3\xA9", TextEncoding::kUtf8, u"C:\\Users\\Jos\u00E9"},
         EncodingCase{"Utf8ThreeBytes", "C:\\\xE8\xA1\xA8", TextEncoding::kUtf8, u"C:\\\u8868"},
         EncodingCase{"Utf8FourBytes", "\xF0\x9F\x98\x80!", TextEncoding::kUtf8, u"\xD83D\xDE00!"},
+        // The edges of the lead-byte ranges: E0 (Thai \u0E2A), EF (half-width katakana \uFF82,
+        // which code page 932 spells), and the first code point that needs a surrogate pair.
+        EncodingCase{"Utf8LeadE0", "C:\\\xE0\xB8\xAA", TextEncoding::kUtf8, u"C:\\\u0E2A"},
+        EncodingCase{"Utf8LeadEF", "C:\\\xEF\xBE\x82", TextEncoding::kUtf8, u"C:\\\uFF82"},
+        EncodingCase{"Utf8FirstPair", "\xF0\x90\x80\x80", TextEncoding::kUtf8, u"\xD800\xDC00"},
         EncodingCase{"Utf8WithMark", "\xEF\xBB\xBF[General]", TextEncoding::kUtf8WithMark, u"[General]"},
         EncodingCase{"Utf8WithMarkAndMore", "\xEF\xBB\xBF\xC3\xA9", TextEncoding::kUtf8WithMark, u"\u00E9"},
         EncodingCase{"OnlyAUtf8Mark", "\xEF\xBB\xBF", TextEncoding::kUtf8WithMark, u""},
         // A mark before text that is not UTF-8 is read as it always was.
         EncodingCase{"Utf8MarkBeforeCp1252", "\xEF\xBB\xBFJos\xE9", TextEncoding::kAnsi, u""},
+        // 80 is the euro sign in code page 1252 and never begins a UTF-8 sequence.
+        EncodingCase{"Utf8MarkBeforeEuro", "\xEF\xBB\xBF" "5 \x80", TextEncoding::kAnsi, u""},
         // "Unicode" in Notepad: UTF-16 little-endian with a mark.
         EncodingCase{"Utf16Le", std::string("\xFF\xFE[\0G\0\r\0\n\0\x68\x88", 12), TextEncoding::kUtf16Le,
                      u"[G\r\n\u8868"},
@@ -65,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     NotUtf8, StoredText,
     testing::Values(EncodingCase{"Overlong", "a\xC0\xAF", TextEncoding::kAnsi, u""},
                     EncodingCase{"OverlongThreeBytes", "\xE0\x80\xAF", TextEncoding::kAnsi, u""},
+                    EncodingCase{"OverlongFourBytes", "\xF0\x8F\xBF\xBF", TextEncoding::kAnsi, u""},
                     EncodingCase{"Surrogate", "\xED\xA0\x80", TextEncoding::kAnsi, u""},
                     EncodingCase{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", TextEncoding::kAnsi, u""},
                     EncodingCase{"CutShort", "ab\xE8\xA1", TextEncoding::kAnsi, u""},

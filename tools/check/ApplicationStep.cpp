@@ -1,5 +1,6 @@
 #include "ApplicationStep.h"
 
+#include "ByteCount.h"
 #include "common/ResultCode.h"
 #include "common/SharedNames.h"
 #include "exchange/CompanionCommand.h"
@@ -7,10 +8,15 @@
 namespace check {
 
 bool HoldsVariable(const std::string& text) {
-    const size_t open = text.find('%');
-    if (open == std::string::npos) return false;
-    const size_t close = text.find('%', open + 1);
-    return close != std::string::npos && close > open + 1;
+    // "%%" names nothing, so the search goes on from its second sign: "%%NAME%%"
+    // (as a batch file writes it) still holds NAME.
+    for (size_t open = text.find('%'); open != std::string::npos;) {
+        const size_t close = text.find('%', open + 1);
+        if (close == std::string::npos) return false;
+        if (close > open + 1) return true;
+        open = close;
+    }
+    return false;
 }
 
 StepResult JudgeApplication(const ApplicationFacts& f) {
@@ -28,6 +34,13 @@ StepResult JudgeApplication(const ApplicationFacts& f) {
         if (f.folderQuoted) why = " holds a quotation mark, which makes it no full path";
         return Failed(code, used + ", which" + why + ".", writeFolder + ".");
     }
+    if (f.executableLength > kMaxProgramPathLength) {
+        return Failed(code,
+                      used + ", where " + companion + " has a path of " + std::to_string(f.executableLength) +
+                          " characters: Windows starts no program by a path of more than " +
+                          std::to_string(kMaxProgramPathLength) + ".",
+                      "install the application in a folder with a shorter path.");
+    }
     const std::string variable = f.valueHasVariable ? " (the plug-in does not expand %VARIABLE%)" : "";
     if (f.folderState == PathState::kMissing) {
         return Failed(code, used + ", which does not exist" + variable + ".",
@@ -39,6 +52,14 @@ StepResult JudgeApplication(const ApplicationFacts& f) {
     if (!f.companionFound) {
         return Failed(code, used + ", which holds no " + companion + variable + ".",
                       writeFolder + ", or install the application there.");
+    }
+    if (!f.companionIsProgram) {
+        const std::string what = f.companionSize == 0
+                                     ? "an empty file"
+                                     : "no program that Windows can start (" + ByteCount(f.companionSize) +
+                                           " without the header of a 64-bit or 32-bit program)";
+        return Failed(code, used + ", which holds " + companion + ", but that is " + what + ".",
+                      "install the application again: " + companion + " must be the application itself.");
     }
     const size_t limit = kCommandLineSize - 1;
     if (f.longestFilePath < f.shortestFilePath) {

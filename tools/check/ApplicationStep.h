@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "StepReport.h"
@@ -20,7 +21,10 @@ struct ApplicationFacts {
     bool absolute = false;  // the launch's own rule
     PathState folderState = PathState::kMissing;
     bool companionFound = false;   // the companion is a file in that folder
+    bool companionIsProgram = true;  // that file has the header of a 64-bit or 32-bit program
+    uint64_t companionSize = 0;
     std::string executable;        // shown form
+    size_t executableLength = 0;   // of the companion's path, as the launch passes it
     size_t longestFilePath = 0;    // the longest exported file path the command line takes
     size_t exportedPathLimit = 0;  // the longest path an export can have
     size_t shortestFilePath = 0;   // the shortest exported path in this exchange folder

@@ -39,7 +39,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     bool copyGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
-        const bool takesValue = option == "--image" || option == "--bits" || option == "--write-settings" || option == "--is-copy";
+        const bool takesValue = option == "--image" || option == "--bits" || option == "--write-settings" ||
+                                option == "--is-copy" || option == "--document";
         if (takesValue && i + 1 >= arguments.size()) {
             parsed.error = option + " needs a value";
             return parsed;
@@ -67,6 +68,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             }
             o.image.bits = std::atoi(bits.c_str());
             bitsGiven = true;
+        } else if (option == "--document") {
+            o.document = arguments[++i];
+            if (o.document.empty()) {
+                parsed.error = "--document needs the document's name";
+                return parsed;
+            }
         } else if (option == "--write-settings") {
             o.folder = arguments[++i];
             writeGiven = true;
@@ -80,7 +87,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     }
     if (bitsGiven != o.image.given) {
         parsed.error = "--image and --bits go together";
-    } else if (writeGiven && (o.image.given || o.quiet)) {
+    } else if (writeGiven && (o.image.given || o.quiet || !o.document.empty())) {
         parsed.error = "--write-settings takes only --force and --keep-working beside it";
     } else if (o.force && !writeGiven) {
         parsed.error = "--force goes with --write-settings";
@@ -88,7 +95,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         parsed.error = "--keep-working goes with --write-settings";
     } else if (writeGiven && o.folder.empty()) {
         parsed.error = "--write-settings needs a folder";
-    } else if (copyGiven && (writeGiven || o.image.given || o.quiet)) {
+    } else if (copyGiven && (writeGiven || o.image.given || o.quiet || !o.document.empty())) {
         parsed.error = "--is-copy takes nothing beside it";
     } else if (copyGiven && o.file.empty()) {
         parsed.error = "--is-copy needs a file";
@@ -113,6 +120,10 @@ std::string HelpText(const char* program) {
            p +
            " --image WIDTHxHEIGHT --bits 8|16|32\n"
            "                                        also check that an image of that size fits\n"
+           "  " +
+           p +
+           " --document NAME      also check the file that exporting the document NAME\n"
+           "                                        (for example photo.tif) makes\n"
            "  " +
            p +
            " --write-settings FOLDER [--force] [--keep-working]\n"

@@ -20,6 +20,7 @@ struct Options {
     Mode mode = Mode::kCheck;
     bool quiet = false;
     ImageSize image;
+    std::string document;  // --document: the name of the document to export, as the host gives it
     std::string folder;  // for --write-settings
     std::string file;    // for --is-copy
     bool force = false;

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "AsciiForm.h"
+#include "FolderSpellingWords.h"
 #include "exchange/SystemText.h"
 
 namespace check {
@@ -12,18 +13,27 @@ namespace {
 
 Argument ToAnsi(const std::wstring& wide) {
     Argument argument;
-    const std::u16string units(wide.begin(), wide.end());
-    // No code page takes more than three bytes for one UTF-16 code unit.
-    std::string text(units.size() * 3, '\0');
-    size_t length = 0;
-    argument.spellable = UnicodeToAnsi(units.data(), units.size(), &text[0], text.size(), length);
-    if (argument.spellable) argument.text = text.substr(0, length);
+    argument.unicode.assign(wide.begin(), wide.end());
+    argument.spellable = UnicodeToAnsiText(argument.unicode, argument.text);
     return argument;
 }
 
 }  // namespace
 
 std::string Shown(const std::string& ansiText) { return AsciiForm(AnsiToUnicode(ansiText)); }
+
+FolderArgument SpellFolderArgument(const std::u16string& folder) {
+    FolderArgument argument;
+    const SpelledPath spelled = SpellSystemPath(folder);
+    argument.usable = spelled.spelling != FolderSpelling::kNoShortName;
+    argument.text = spelled.text;
+    if (spelled.spelling == FolderSpelling::kShortName) {
+        argument.note = Shown(spelled.text) + " is written, " + ShortNameNote(spelled.spelling, AsciiForm(folder)) + ".";
+    } else if (!argument.usable) {
+        argument.note = NoShortNameWords(AsciiForm(folder)) + ".";
+    }
+    return argument;
+}
 
 std::vector<Argument> ProgramArguments() {
     std::vector<Argument> arguments;

@@ -9,10 +9,6 @@ namespace check {
 
 namespace {
 
-constexpr uint16_t kMachineX64 = 0x8664;
-constexpr uint16_t kMachineX86 = 0x014C;
-constexpr uint16_t kMachineArm64 = 0xAA64;
-
 uint32_t Little(const std::string& bytes, size_t at, size_t size) {
     uint32_t value = 0;
     for (size_t i = 0; i < size; ++i) value |= uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);

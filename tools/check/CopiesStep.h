@@ -30,6 +30,10 @@ struct CopiesFacts {
     std::vector<Installation> installations;
 };
 
+constexpr uint16_t kMachineX64 = 0x8664;
+constexpr uint16_t kMachineX86 = 0x014C;
+constexpr uint16_t kMachineArm64 = 0xAA64;
+
 // The machine type in a Windows program's file header (IMAGE_FILE_HEADER.Machine),
 // from the file's first bytes; 0 when they are no such header.
 uint16_t MachineOf(const std::string& head);

@@ -92,6 +92,13 @@ bool BlameSection(const std::vector<Line>& lines, const std::function<std::strin
     const std::string lineText = "put " + Section() + " alone on its line";
     for (const Line& line : lines) {
         const std::string at = "line " + std::to_string(line.number) + " \"" + shown(line.text) + "\"";
+        if (line.kind == Kind::kSection && line.inner == wanted && line.after == "\r") {
+            meant = Blame(line,
+                          at + " ends with a stray CR before its line end (CR CR LF), which the plug-in takes as part "
+                               "of the name.",
+                          "save the file again in Notepad, which ends each line with one CR LF.");
+            return true;
+        }
         if (line.kind == Kind::kSection && line.inner == wanted && !line.after.empty()) {
             meant = Blame(line, at + " has more after " + Section() + "; the plug-in takes the whole line as the name.",
                           lineText + " and comments on lines of their own.");
@@ -162,6 +169,21 @@ size_t NameDistance(const std::string& a, const std::string& b) {
     return d[a.size()][b.size()];
 }
 
+namespace {
+
+// When nothing more particular is to blame, a NUL byte is: the plug-in stops there.
+MeantLine OrTheNul(const std::string& text, const MeantLine& meant) {
+    const size_t nul = text.find('\0');
+    if (nul == std::string::npos) return meant;
+    const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
+    return MeantLine{line,
+                     "line " + std::to_string(line) +
+                         " holds a NUL byte, where the plug-in stops reading: it reads no line from there on.",
+                     "remove the NUL byte: save the file again in Notepad as ANSI or UTF-8."};
+}
+
+}  // namespace
+
 MeantLine FindMeantLine(const std::string& text, const LeadBytes& lead,
                         const std::function<std::string(const std::string&)>& shown) {
     const std::vector<Line> lines = ReadLines(text, lead);
@@ -209,8 +231,9 @@ MeantLine FindMeantLine(const std::string& text, const LeadBytes& lead,
                              Section() + " line stands above it.",
                          "write " + Section() + " on the line above it.");
         }
-        return MeantLine{0, "no line holds " + Section() + ".",
-                         "write " + Section() + " on one line and " + Key() + "and the folder on the next."};
+        return OrTheNul(text, MeantLine{0, "no line holds " + Section() + ".",
+                                        "write " + Section() + " on one line and " + Key() +
+                                            "and the folder on the next."});
     }
     if (keyAnywhere < sectionAt) {
         return Blame(*entries[keyAnywhere],
@@ -219,8 +242,8 @@ MeantLine FindMeantLine(const std::string& text, const LeadBytes& lead,
                      "move the " + Key() + " line below " + Section() + ".");
     }
     if (BlameKey(lines, shown, meant)) return meant;
-    return MeantLine{0, "no line below " + Section() + " holds " + Key() + ".",
-                     "write " + Key() + "and the folder on the line after " + Section() + "."};
+    return OrTheNul(text, MeantLine{0, "no line below " + Section() + " holds " + Key() + ".",
+                                    "write " + Key() + "and the folder on the line after " + Section() + "."});
 }
 
 }  // namespace check

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "AsciiForm.h"
 #include "ConsoleText.h"
 #include "InstalledCopies.h"
+#include "ProfileFolderStep.h"
 #include "StepReport.h"
 #include "SystemFacts.h"
-#include "common/ResultCode.h"
 #include "exchange/AppLocation.h"
 #include "exchange/SystemText.h"
 
@@ -15,11 +16,15 @@ namespace check {
 namespace {
 
 StepResult ProfileStep(std::string& profile) {
-    if (!GetProfileFolder(profile)) {
-        return Failed(rc::kLaunchErr, "the system gives no profile folder for this user.",
-                      "log on as that user once, so that Windows makes the profile folder, then try again.");
-    }
-    return Passed(Shown(profile) + ".");
+    const SystemFolder system = QueryProfileFolder();
+    ProfileFacts facts;
+    // A folder too long for the plug-in's buffer counts as none, as for the module.
+    facts.given = system.Usable() || (system.given && system.spelled.spelling == FolderSpelling::kNoShortName);
+    facts.spelling = system.spelled.spelling;
+    facts.givenFolder = AsciiForm(system.unicode);
+    GetProfileFolder(profile);
+    facts.usedFolder = Shown(profile);
+    return JudgeProfileFolder(facts);
 }
 
 }  // namespace
@@ -32,7 +37,10 @@ int RunCheck(const Options& options) {
     std::string folder;
     const std::vector<Step> steps = {
         {StepId::kTemporaryFolder,
-         [&] { return JudgeTemporaryFolder(GatherTemporaryFolder(exchangeFolder), options.image); }},
+         [&] {
+             return JudgeTemporaryFolder(GatherTemporaryFolder(exchangeFolder, options.document, options.image.bits),
+                                         options.image);
+         }},
         {StepId::kProfileFolder, [&] { return ProfileStep(profile); }},
         {StepId::kSettingsFile,
          [&] { return JudgeSettingsFile(GatherSettings(profile, value, folder), SystemLeadBytes(), Shown); }},

@@ -60,6 +60,17 @@ std::string DescribeLineEnds(const std::string& bytes) {
     return ends;
 }
 
+bool LooksLikeUnmarkedUtf16(const std::string& bytes) {
+    if (bytes.size() < 4 || bytes.size() % 2 != 0) return false;
+    bool little = true;
+    bool big = true;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        little = little && bytes[i] != '\0' && bytes[i + 1] == '\0';
+        big = big && bytes[i] == '\0' && bytes[i + 1] != '\0';
+    }
+    return little || big;
+}
+
 bool LooksLikeSettingsFolder(const std::string& name) {
     const std::string wanted = names::kSettingsFolder;
     if (name.size() == wanted.size() && NameDistance(name, wanted) == 0) return false;  // the folder itself
@@ -91,10 +102,29 @@ StepResult JudgeSettingsFile(const SettingsFacts& f, const LeadBytes& lead,
                       "remove comments, blank lines or other sections until the file has at most " +
                           std::to_string(SettingsFile::kMaxLength) + " bytes.");
     }
+    if (!f.readError.empty()) {
+        return Failed(code, sized + ": the file cannot be read: " + f.readError + ".",
+                      "close the program that has it open (an editor, say), or give yourself the right to read it.");
+    }
     const std::string described = sized + " of at most " + std::to_string(SettingsFile::kMaxLength) + ", " +
                                   f.encoding + ", " + DescribeLineEnds(f.lineEnds);
     if (f.moduleReads) {
-        return Passed(described + ", [" + names::kSettingsSection + "] and " + names::kSettingsKey + "= found.");
+        const std::string shortName = f.valueSpelling == FolderSpelling::kShortName
+                                          ? "; the code page cannot spell the folder, so it is read by its short name"
+                                          : "";
+        return Passed(described + ", [" + names::kSettingsSection + "] and " + names::kSettingsKey + "= found" +
+                      shortName + ".");
+    }
+    if (f.unmarkedUtf16) {
+        return Failed(code, described + ": UTF-16 without a byte-order mark, which the plug-in reads as ANSI text.",
+                      "save it again as UTF-8 or ANSI.");
+    }
+    if (!f.converted && f.unspellableLine > 0) {
+        return Failed(code,
+                      described + ": line " + std::to_string(f.unspellableLine) +
+                          " holds a character that the system's code page (ANSI) cannot spell, outside the " +
+                          names::kSettingsKey + " value, so the plug-in refuses the whole file.",
+                      "remove that character (or the line), or save the file again as ANSI in Notepad.");
     }
     if (!f.converted) {
         return Failed(code,

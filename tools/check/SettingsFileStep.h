@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StepReport.h"
+#include "exchange/FolderSpelling.h"
 #include "exchange/LeadBytes.h"
 
 namespace check {
@@ -30,6 +31,12 @@ struct SettingsFacts {
     std::string lineEnds;      // the text's characters as DescribeLineEnds takes them
     bool converted = false;    // the plug-in can turn the text into its code page
     std::string parsedText;    // the text the plug-in parses, when converted
+    // Of Unicode text: the application folder's value given by its short name, or the
+    // line of a character the code page cannot spell outside that value (0: none).
+    FolderSpelling valueSpelling = FolderSpelling::kAsGiven;
+    size_t unspellableLine = 0;
+    bool unmarkedUtf16 = false;  // UTF-16 without a byte-order mark, which the plug-in reads as ANSI
+    std::string readError;       // why the file cannot be read, in words; empty when it can
     bool moduleReads = false;  // the plug-in's reading gives a value
 };
 
@@ -37,6 +44,11 @@ struct SettingsFacts {
 // and LF line ends", "CR line ends", "no line end", and ", the last line without one"
 // when the text does not end with one.
 std::string DescribeLineEnds(const std::string& bytes);
+
+// True for text that looks like UTF-16 saved without a byte-order mark: an even number
+// of bytes, at least two characters, and a zero byte in every other place (the high
+// byte of plain ASCII), little- or big-endian.
+bool LooksLikeUnmarkedUtf16(const std::string& bytes);
 
 // True when another file or folder name is within a typo of the settings folder's
 // name, or equal to it without its blanks, "-" or "_".

@@ -61,7 +61,7 @@ WalkOutcome WalkSteps(const std::vector<Step>& steps, bool quiet) {
             outcome.text += std::string("An export reaches the start of ") + names::kCompanionFile + ".\n";
         }
         const StepResult result = step.run();
-        if (!quiet || !result.passed) outcome.text += StepLine(step.id, result) + "\n";
+        if (!quiet || !result.passed || result.showWhenQuiet) outcome.text += StepLine(step.id, result) + "\n";
         if (!result.passed) {
             outcome.exitCode = ExitCodeFor(step.id);
             return outcome;

@@ -24,6 +24,7 @@ struct StepResult {
     std::string found;     // what the step found, in words
     std::string advice;    // when it failed: what to do
     int16_t hostCode = 0;  // when steps 1-4 fail: the code the host shows
+    bool showWhenQuiet = false;  // a passed step whose line --quiet prints too
 };
 
 StepResult Passed(const std::string& found);
@@ -45,7 +46,8 @@ struct WalkOutcome {
 
 // Runs the steps in the given order up to the first that fails (ExitCodes.h). Once
 // every step before the copies has passed, a line says that an export reaches the
-// companion's start. quiet: only the failing step's line.
+// companion's start. quiet: only the failing step's line, and the lines of passed
+// steps that ask for it (showWhenQuiet).
 WalkOutcome WalkSteps(const std::vector<Step>& steps, bool quiet);
 
 }  // namespace check

@@ -13,7 +13,10 @@ namespace check {
 
 // exchangeFolder receives the exchange folder's path (ANSI), empty without a
 // temporary folder.
-TemporaryFolderFacts GatherTemporaryFolder(std::string& exchangeFolder);
+// document and bits: the --document and --bits options, for the files the next
+// export makes (none when document is empty).
+TemporaryFolderFacts GatherTemporaryFolder(std::string& exchangeFolder, const std::string& document = std::string(),
+                                           int bits = 0);
 
 // value and folder receive the plug-in's reading (ANSI) when it gives one.
 SettingsFacts GatherSettings(const std::string& profileFolder, std::string& value, std::string& folder);

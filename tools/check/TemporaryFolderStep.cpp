@@ -1,6 +1,7 @@
 #include "TemporaryFolderStep.h"
 
 #include "ByteCount.h"
+#include "FolderSpellingWords.h"
 #include "common/ResultCode.h"
 #include "common/SharedNames.h"
 
@@ -48,7 +49,15 @@ StepResult JudgeTemporaryFolder(const TemporaryFolderFacts& f, const ImageSize& 
                       std::string("set the user variables TMP and TEMP to a short folder that exists, ") +
                           "then restart Adobe Photoshop.");
     }
-    const std::string temp = f.tempFolder + " (from " + f.tempSource + ")";
+    if (f.tempSpelling == FolderSpelling::kNoShortName) {
+        return Failed(rc::kParamErr, "the temporary folder " + NoShortNameWords(f.tempGivenFolder) + ".",
+                      std::string("set the user variables TMP and TEMP to a folder whose name has only plain letters, "
+                                  "such as C:\\Temp (Settings > System > About > Advanced system settings > "
+                                  "Environment Variables), then restart Adobe Photoshop."));
+    }
+    const std::string note = ShortNameNote(f.tempSpelling, f.tempGivenFolder);
+    const std::string temp =
+        f.tempFolder + " (from " + f.tempSource + (note.empty() ? "" : ", " + note) + ")";
     if (!f.tempExists) {
         return Failed(
             rc::kParamErr, temp + " does not exist, so the exchange folder cannot be made in it.",
@@ -76,6 +85,24 @@ StepResult JudgeTemporaryFolder(const TemporaryFolderFacts& f, const ImageSize& 
                      (f.files.size() == 1 ? " file" : " files") + " in it";
             break;
     }
+    if (!f.fileNameFits) {
+        return Failed(rc::kParamErr,
+                      found + ", but no file name fits below it: the exported file's path would pass 259 characters.",
+                      "set the user variables TMP and TEMP to a folder with a shorter path, then restart Adobe "
+                      "Photoshop.");
+    }
+    for (const NextFile& next : f.nextFiles) {
+        const std::string file = f.exchangeFolder + "\\" + next.name + ", the file that exporting " + f.document;
+        if (next.state == NextFileState::kFolder) {
+            return Failed(rc::kOpenErr, found + "; " + file + " makes, is a folder.", "delete or rename that folder.");
+        }
+        if (next.state == NextFileState::kHeld) {
+            return Failed(rc::kOpenErr,
+                          found + "; " + file + " replaces, is held open by another program or read-only.",
+                          "close the file in the program that shows it (the Kelvane 4 application or a viewer), or "
+                          "clear its read-only mark, then export again.");
+        }
+    }
     uint64_t freedByExport = 0;
     bool anyHeld = false;
     for (const HeldFile& file : f.files) {
@@ -85,6 +112,12 @@ StepResult JudgeTemporaryFolder(const TemporaryFolderFacts& f, const ImageSize& 
     if (anyHeld) {
         found += "; held open or read-only, so that the export cannot delete them: " + FileList(f.files, false) +
                  " (exporting a document of the same name gives -23: close the file in the program that shows it)";
+    }
+    if (!f.folders.empty()) {
+        std::string list;
+        for (const std::string& folder : f.folders) list += (list.empty() ? "" : ", ") + folder;
+        found += "; folders in it: " + list +
+                 " (exporting a document whose file takes such a name gives -23: delete or rename the folder)";
     }
     if (f.freeKnown) found += "; " + ByteCount(f.freeBytes) + " free";
     if (image.given) {
@@ -101,7 +134,10 @@ StepResult JudgeTemporaryFolder(const TemporaryFolderFacts& f, const ImageSize& 
         }
         found += "; an image of " + size + (f.freeKnown ? " and fits" + freed : ", the free space is unknown");
     }
-    return Passed(found + ".");
+    StepResult result = Passed(found + ".");
+    // Either stops an export of a document of that name, which the check does not know.
+    result.showWhenQuiet = anyHeld || !f.folders.empty();
+    return result;
 }
 
 }  // namespace check

@@ -9,6 +9,7 @@
 
 #include "CheckOptions.h"
 #include "StepReport.h"
+#include "exchange/FolderSpelling.h"
 
 namespace check {
 
@@ -20,9 +21,19 @@ struct HeldFile {
     bool deletable = true;  // false: held open by another program, or read-only
 };
 
+// The file that the export of the document named with --document makes.
+enum class NextFileState { kFree, kHeld, kFolder };
+
+struct NextFile {
+    std::string name;  // shown form
+    NextFileState state = NextFileState::kFree;
+};
+
 struct TemporaryFolderFacts {
-    bool tempGiven = false;  // the module's GetTempFolder succeeded
-    std::string tempFolder;  // with a trailing backslash, shown form
+    bool tempGiven = false;  // the system gives one that fits the module's buffer
+    FolderSpelling tempSpelling = FolderSpelling::kAsGiven;
+    std::string tempGivenFolder;  // as the system gives it, shown form
+    std::string tempFolder;  // as the module uses it, with a trailing backslash, shown form
     std::string tempSource;  // "TMP", "TEMP", ... where the system took it from
     bool tempExists = false;
     std::string exchangeFolder;  // shown form
@@ -30,6 +41,10 @@ struct TemporaryFolderFacts {
     bool creatable = false;       // for a missing exchange folder
     bool writable = false;        // for an existing one
     std::vector<HeldFile> files;  // the ordinary files in it, shown names
+    std::vector<std::string> folders;  // the folders in it, shown names
+    bool fileNameFits = true;          // the shortest exported file's path has at most 259 characters
+    std::string document;              // --document, shown form; empty when not given
+    std::vector<NextFile> nextFiles;   // the files its export makes (one per file kind asked)
     bool freeKnown = false;
     uint64_t freeBytes = 0;
 };

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#include "AsciiForm.h"
 #include "ConsoleText.h"
 #include "ExitCodes.h"
+#include "FolderSpellingWords.h"
 #include "SettingsText.h"
 #include "common/SharedNames.h"
 #include "exchange/AbsolutePath.h"
@@ -75,10 +77,20 @@ int WriteSettings(const std::string& folder, bool force, bool keepWorking) {
             "; nothing written. Install the application there first, or add --force to write the settings anyway.");
         return kExitNoCompanion;
     }
+    const SystemFolder system = QueryProfileFolder();
     std::string profile;
     if (!GetProfileFolder(profile)) {
-        Say("The system gives no profile folder for this user; nothing written.");
+        if (system.given && system.spelled.spelling == FolderSpelling::kNoShortName) {
+            Say("The profile folder " + NoShortNameWords(AsciiForm(system.unicode)) + "; nothing written.");
+        } else {
+            Say("The system gives no profile folder for this user; nothing written.");
+        }
         return kExitWriteFailed;
+    }
+    // Said first, so that every path below reads as the plug-in reads it.
+    if (system.spelled.spelling == FolderSpelling::kShortName) {
+        Say("The profile folder is used as " + Shown(profile) + " (" +
+            ShortNameNote(system.spelled.spelling, AsciiForm(system.unicode)) + ").");
     }
     const std::string path = SettingsFilePath(profile);
     const bool exists = PathExists(path.c_str());

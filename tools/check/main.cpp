@@ -19,14 +19,21 @@ int main() {
     const std::vector<Argument> arguments = ProgramArguments();
     std::vector<std::string> texts;
     for (size_t i = 0; i < arguments.size(); ++i) {
+        const bool isFolder = i > 0 && texts[i - 1] == "--write-settings";
+        if (!arguments[i].spellable && isFolder) {
+            // As the plug-in reads such a folder from a Unicode settings file: by its short name.
+            const FolderArgument folder = SpellFolderArgument(arguments[i].unicode);
+            std::printf("%s\n", folder.note.c_str());
+            if (!folder.usable) return kExitFolderUnusable;
+            texts.push_back(folder.text);
+            continue;
+        }
         if (!arguments[i].spellable) {
-            // Only a folder can hold such characters; the plug-in could never use it.
-            const bool isFolder = i > 0 && texts[i - 1] == "--write-settings";
             std::printf(
                 "%s: argument %u has characters that the system's code page cannot spell; the plug-in "
                 "reads only that code page.\n",
                 names::kCheckFile, static_cast<unsigned>(i + 1));
-            return isFolder ? kExitFolderUnusable : kExitUsage;
+            return kExitUsage;
         }
         texts.push_back(arguments[i].text);
     }

@@ -41,12 +41,14 @@ namespace {
 constexpr int kExitBadFile = 1;
 constexpr int kExitNoRecord = 2;
 
-std::string LogPath() {
-    char path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return std::string();
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1) + "received.log";
+// In UTF-16: the stand-in may lie in a folder that the ANSI code page cannot spell,
+// started by its short name.
+std::wstring LogPath() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return std::wstring();
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L'\\') + 1) + L"received.log";
 }
 
 std::string InheritedHandleProbe() {
@@ -93,8 +95,8 @@ std::string Findings(int argc, char** argv, bool* good) {
     return lines;
 }
 
-bool AppendToLog(const std::string& path, const std::string& record) {
-    const HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+bool AppendToLog(const std::wstring& path, const std::string& record) {
+    const HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
     const std::string findings = Findings(argc, argv, &good);
     std::printf("%s", findings.c_str());
     std::fflush(stdout);
-    const std::string log = LogPath();
+    const std::wstring log = LogPath();
     if (log.empty() || !AppendToLog(log, "run\n" + Invocation(argc, argv) + InheritedHandleProbe() + findings + "end\n")) {
         std::fprintf(stderr, "stand-in: cannot write received.log\n");
         return kExitNoRecord;
