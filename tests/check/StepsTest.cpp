@@ -575,7 +575,8 @@ TEST(CopiesStep, TwoCopiesForOneInstallationOrAForeignMachineIsAProblem) {
     f.installations = {{"2025", {}}};
     EXPECT_EQ(StepLine(StepId::kCopies, JudgeCopies(f)),
               "5 plug-in copies: ok, C:\\CC\\A.8be (v1.71, 64-bit (x64)), D:\\PS\\Plug-ins\\B.8be (v1.61, 64-bit "
-              "(x64)) in C:\\CC and the plug-in folders of 1 registered installation; no installation loads two.");
+              "(x64)) in C:\\CC and the plug-in folders of 1 registered installation; Adobe Photoshop 2025, whose "
+              "program could not be read (taken as x64), loads C:\\CC\\A.8be (v1.71, 64-bit (x64)).");
     f.installations = {{"2025", {}}, {"2024", {1, 0}}};
     const StepResult twice = JudgeCopies(f);
     // The export works either way: the line names no code of the host.
@@ -598,6 +599,64 @@ TEST(CopiesStep, TwoCopiesForOneInstallationOrAForeignMachineIsAProblem) {
               "D:\\PS\\Plug-ins\\B.8be is 32-bit (x86), which a 64-bit Adobe Photoshop does not load.");
     EXPECT_EQ(JudgeCopies(CopiesFacts{"C:\\CC", {}, {}, {}}).found,
               "no copy in C:\\CC and the plug-in folders of 0 registered installations.");
+}
+
+TEST(CopiesStep, EachHostLoadsTheCopiesOfItsOwnMachine) {
+    const FoundCopy x64{"C:\\CC\\K.8be", "v1.71", 0x8664};
+    const FoundCopy arm64{"C:\\CC\\K_arm64.8be", "v1.71", 0xAA64};
+    const Installation arm64Host{"2025", {}, 0xAA64};
+    const Installation x64Host{"2024", {}, 0x8664};
+    struct Row {
+        const char* name;
+        std::vector<FoundCopy> copies;
+        std::vector<Installation> installations;
+        bool passed;
+        std::string found;
+    };
+    const Row rows[] = {
+        {"both machines, a host of each",
+         {x64, arm64},
+         {arm64Host, x64Host},
+         true,
+         "C:\\CC\\K.8be (v1.71, 64-bit (x64)), C:\\CC\\K_arm64.8be (v1.71, ARM64) in C:\\CC and the plug-in "
+         "folders of 2 registered installations; Adobe Photoshop 2025, an ARM64 program, loads C:\\CC\\K_arm64.8be "
+         "(v1.71, ARM64); Adobe Photoshop 2024, an x64 program, loads C:\\CC\\K.8be (v1.71, 64-bit (x64))."},
+        {"an x64 host beside an ARM64 copy it does not load",
+         {arm64},
+         {arm64Host, x64Host},
+         true,
+         "C:\\CC\\K_arm64.8be (v1.71, ARM64) in C:\\CC and the plug-in folders of 2 registered installations; "
+         "Adobe Photoshop 2025, an ARM64 program, loads C:\\CC\\K_arm64.8be (v1.71, ARM64); Adobe Photoshop 2024, an "
+         "x64 program, loads none."},
+        {"an ARM64 copy and no ARM64 host",
+         {arm64},
+         {x64Host},
+         false,
+         "C:\\CC\\K_arm64.8be is ARM64, which only an ARM64 Adobe Photoshop loads, and no installation registered "
+         "here is one."},
+        {"an ARM64 host with only the x64 copy",
+         {x64},
+         {arm64Host},
+         false,
+         "Adobe Photoshop 2025, an ARM64 program, loads none of the copies in its folders: C:\\CC\\K.8be (v1.71, "
+         "64-bit (x64))."},
+        {"two ARM64 copies for one ARM64 host",
+         {arm64, FoundCopy{"C:\\CC\\Copy.8be", "v1.71", 0xAA64}},
+         {arm64Host},
+         false,
+         "Adobe Photoshop 2025 loads 2 copies: C:\\CC\\K_arm64.8be (v1.71, ARM64), C:\\CC\\Copy.8be (v1.71, "
+         "ARM64)."},
+    };
+    for (const Row& row : rows) {
+        CopiesFacts f;
+        f.sharedFolder = "C:\\CC";
+        f.copies = row.copies;
+        for (size_t i = 0; i < row.copies.size(); ++i) f.shared.push_back(i);
+        f.installations = row.installations;
+        const StepResult result = JudgeCopies(f);
+        EXPECT_EQ(result.passed, row.passed) << row.name;
+        EXPECT_EQ(result.found, row.found) << row.name;
+    }
 }
 
 }  // namespace

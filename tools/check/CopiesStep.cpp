@@ -26,12 +26,35 @@ std::string DescribeAll(const CopiesFacts& facts, const std::vector<size_t>& ind
     return list;
 }
 
-// An installation's copies: its own and the shared folder's, each once.
-std::vector<size_t> Loaded(const CopiesFacts& facts, const std::vector<size_t>& own) {
-    std::vector<size_t> all = own;
+// The machine a host program runs as: one whose file could not be read is taken as
+// the x64 program every host generation has been.
+uint16_t HostMachine(const Installation& installation) {
+    return installation.machine == kMachineArm64 ? kMachineArm64 : kMachineX64;
+}
+
+std::string HostName(const Installation& installation) {
+    const std::string name = "Adobe Photoshop " + installation.name;
+    if (installation.machine == kMachineArm64) return name + ", an ARM64 program,";
+    if (installation.machine == kMachineX64) return name + ", an x64 program,";
+    return name + ", whose program could not be read (taken as x64),";
+}
+
+// Every copy this installation sees, whatever its machine.
+std::vector<size_t> Seen(const CopiesFacts& facts, const Installation& installation) {
+    std::vector<size_t> all = installation.copies;
     all.insert(all.end(), facts.shared.begin(), facts.shared.end());
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+// An installation's copies: its own and the shared folder's, each once, of the
+// machine its program runs as; a host loads no module of another machine.
+std::vector<size_t> Loaded(const CopiesFacts& facts, const Installation& installation) {
+    std::vector<size_t> all = Seen(facts, installation);
+    const uint16_t machine = HostMachine(installation);
+    all.erase(std::remove_if(all.begin(), all.end(), [&](size_t i) { return facts.copies[i].machine != machine; }),
+              all.end());
     return all;
 }
 
@@ -67,8 +90,17 @@ std::string AboutVersion(const std::string& aboutText) {
 }
 
 StepResult JudgeCopies(const CopiesFacts& f) {
+    const bool arm64Host = std::any_of(f.installations.begin(), f.installations.end(), [](const Installation& i) {
+        return HostMachine(i) == kMachineArm64;
+    });
     for (const FoundCopy& copy : f.copies) {
-        if (copy.machine != kMachineX64) {
+        if (copy.machine == kMachineArm64 && !arm64Host) {
+            return Failed(0,
+                          copy.path + " is ARM64, which only an ARM64 Adobe Photoshop loads, and no installation "
+                                      "registered here is one.",
+                          "delete that copy; install the 64-bit (x64) module of this package.");
+        }
+        if (copy.machine != kMachineX64 && copy.machine != kMachineArm64) {
             return Failed(
                 0, copy.path + " is " + MachineName(copy.machine) + ", which a 64-bit Adobe Photoshop does not load.",
                 "delete that copy; install the 64-bit module of this package.");
@@ -78,12 +110,19 @@ StepResult JudgeCopies(const CopiesFacts& f) {
         "keep the one module for your generation of Adobe Photoshop and delete the others: "
         "every copy adds the same menu entry.";
     for (const Installation& installation : f.installations) {
-        const std::vector<size_t> loaded = Loaded(f, installation.copies);
+        const std::vector<size_t> loaded = Loaded(f, installation);
         if (loaded.size() > 1) {
             return Failed(0,
                           "Adobe Photoshop " + installation.name + " loads " + std::to_string(loaded.size()) +
                               " copies: " + DescribeAll(f, loaded) + ".",
                           keep);
+        }
+        const std::vector<size_t> seen = Seen(f, installation);
+        if (loaded.empty() && !seen.empty() && HostMachine(installation) == kMachineArm64) {
+            return Failed(0,
+                          HostName(installation) + " loads none of the copies in its folders: " + DescribeAll(f, seen) +
+                              ".",
+                          "install the ARM64 module of this package for it.");
         }
     }
     if (f.installations.empty() && f.shared.size() > 1) {
@@ -97,7 +136,12 @@ StepResult JudgeCopies(const CopiesFacts& f) {
     if (f.copies.empty()) return Passed("no copy in " + where + ".");
     std::vector<size_t> all(f.copies.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = i;
-    return Passed(DescribeAll(f, all) + " in " + where + "; no installation loads two.");
+    std::string each;
+    for (const Installation& installation : f.installations) {
+        const std::vector<size_t> loaded = Loaded(f, installation);
+        each += "; " + HostName(installation) + " loads " + (loaded.empty() ? "none" : DescribeAll(f, loaded));
+    }
+    return Passed(DescribeAll(f, all) + " in " + where + each + ".");
 }
 
 }  // namespace check

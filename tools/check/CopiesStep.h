@@ -1,7 +1,8 @@
 // Step 5: the copies of the plug-in that the host's installations load: those in
 // the host's shared plug-in folder and in the plug-in folders each installation
-// registers. Two copies for one installation, or a copy that is not 64-bit, is a
-// problem; an export works either way.
+// registers, each loaded only by a host program of its own machine (x64 or ARM64).
+// Two copies for one installation, a copy that no registered host can load, or an
+// ARM64 host that loads none, is a problem; an export works either way.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct FoundCopy {
 struct Installation {
     std::string name;            // the registry key below the host's key
     std::vector<size_t> copies;  // indices into CopiesFacts::copies, found in its own folders
+    uint16_t machine = 0;        // of its Photoshop.exe; 0 when unreadable, taken as x64
 };
 
 struct CopiesFacts {

@@ -18,6 +18,7 @@ namespace {
 constexpr char kHostKey[] = "SOFTWARE\\Adobe\\Photoshop";
 constexpr char kSharedBelowCommonFiles[] = "Adobe\\Plug-Ins\\CC";
 constexpr char kPluginFolderBelowApplication[] = "Plug-ins";
+constexpr char kHostProgram[] = "Photoshop.exe";  // in its ApplicationPath
 constexpr char kModuleExtension[] = ".8be";
 // Plug-in folders hold subfolders of their own; the host looks into them too.
 constexpr int kDeepestFolder = 8;
@@ -138,7 +139,10 @@ CopiesFacts GatherCopies() {
         Installation installation;
         installation.name = Shown(name);
         const std::string application = RegistryText(installationKey, "ApplicationPath");
-        if (!application.empty()) installation.copies = finder.Search(In(application, kPluginFolderBelowApplication));
+        if (!application.empty()) {
+            installation.copies = finder.Search(In(application, kPluginFolderBelowApplication));
+            installation.machine = MachineOf(HeadOf(In(application, kHostProgram)));
+        }
         for (const size_t copy : finder.Search(RegistryText(installationKey, "PluginPath"))) {
             if (std::find(installation.copies.begin(), installation.copies.end(), copy) == installation.copies.end()) {
                 installation.copies.push_back(copy);
