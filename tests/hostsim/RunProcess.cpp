@@ -1,6 +1,8 @@
 #include "RunProcess.h"
 
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #include <windows.h>
 
@@ -73,14 +75,26 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                        nullptr, &startup, &process);
+    // Wine has been seen to fail a start now and then on a loaded machine, with nothing
+    // in the child's error output: one more try, said on this process's own output.
+    BOOL started = FALSE;
+    DWORD error = 0;
+    for (int attempt = 1; attempt <= 2 && !started; ++attempt) {
+        started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                 nullptr, &startup, &process);
+        if (started) break;
+        error = GetLastError();
+        std::fprintf(stderr, "RunProcess: cannot start %s (error %lu), attempt %d\n", commandLine.c_str(),
+                     static_cast<unsigned long>(error), attempt);
+        Sleep(500);
+    }
     CloseHandle(input);
     ProcessResult result;
     if (!started) {
         CloseHandle(out);
-        CloseHandle(err);
-        throw std::runtime_error("cannot start " + commandLine);
+        // A child that died while it started may have said why.
+        throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(error) + ")" +
+                                 ReadAll(err));
     }
     if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 99);
