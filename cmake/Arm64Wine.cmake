@@ -11,9 +11,10 @@ if(KELVANE_ARM64_ROOT)
   endif()
   # Wine resolves its own path; under the emulator that walks through the root, so the
   # root must lie below one of its own top-level folders (/var, as the cache does),
-  # not one it links to this machine's (/tmp, /root, /work).
+  # not one that shows this machine's (/tmp, /root, /work).
   string(REGEX REPLACE "^/([^/]+).*$" "\\1" top "${KELVANE_ARM64_ROOT}")
-  if(IS_SYMLINK "${KELVANE_ARM64_ROOT}/${top}" OR NOT IS_DIRECTORY "${KELVANE_ARM64_ROOT}/${top}")
+  file(STRINGS "${KELVANE_ARM64_ROOT}/.own-folders" own)
+  if(NOT top IN_LIST own)
     message(FATAL_ERROR "${KELVANE_ARM64_ROOT} lies below /${top}, which the root does not hold itself: "
                         "keep the cache (KELVANE_CACHE_DIR) below /var")
   endif()

@@ -5,7 +5,9 @@
 # registration, so that it needs no copy inside the root). The ARM64 build wraps the
 # root's Wine (cmake/Arm64Wine.cmake) with QEMU_LD_PREFIX set to the root: the
 # emulator then looks every absolute path up in the root first and falls back to
-# this machine's, so that no chroot and no mounts are needed.
+# this machine's, so that no chroot is needed. This machine's other top-level
+# folders appear in the root through bind mounts in a mount namespace of the
+# wrapper's own (scripts/arm64-mounts.sh).
 #
 # The root is made with debootstrap from the system's Debian mirror and kept in the
 # machine's cache (scripts/lib/arm64-cache.sh) under this script's hash, so that the
@@ -43,21 +45,7 @@ grep -q '^flags:.*F' "$binfmt/qemu-aarch64" || { echo "qemu-aarch64 is registere
 entry="$(arm64_cache_entry arm64-root "$0")"
 arm64_cache_lock arm64-root
 
-# Wine's drive Z: is the root itself (the build's wrapper points it there), so that
-# the emulator's view of "/" and Wine's drive agree; a link in the root to each of
-# this machine's top-level folders that the root lacks makes Z:\work\… reach /work/….
-# The kernel's folders are not linked: the emulator's own view of them stays.
-link_host_folders() {
-  local folder name
-  for folder in /*/; do
-    name="$(basename "$folder")"
-    case "$name" in proc | dev | sys | run | lost+found) continue ;; esac
-    [ -e "$1/$name" ] || [ -L "$1/$name" ] || ln -s "/$name" "$1/$name"
-  done
-}
-
 if [ -f "$entry/.complete" ]; then
-  link_host_folders "$entry"
   echo "$entry"
   exit 0
 fi
@@ -95,7 +83,9 @@ ln -sfn wineserver64 "$stage/usr/lib/wine/wineserver"
 for folder in dev proc sys run tmp root home mnt media srv opt; do
   rm -rf --one-file-system "${stage:?}/$folder"
 done
-link_host_folders "$stage"
+# The root's own top-level folders; scripts/arm64-mounts.sh shows every other one of
+# this machine's in the root.
+(cd "$stage" && find . -mindepth 1 -maxdepth 1 ! -name '.*' -printf '%f\n' | sort) >"$stage/.own-folders"
 rm -f "$stage.log"
 touch "$stage/.complete"
 mv "$stage" "$entry"

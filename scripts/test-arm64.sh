@@ -19,14 +19,10 @@ unset DISPLAY
 export PATH="$arm64_build/arm64-wine:$PATH"
 wine_session_start "$arm64_build/wineprefix"
 status=0
-# The tests that pass under Debian's Wine 8 for arm64: the core, the resources read
-# back, and the module as a user gets it with a whole export through it. The build's
-# other test programs (the Windows edge and whole exports in process, the soak, the
-# simulator's and the stand-in's own tests) are built but not run here yet: under
-# this Wine some of their cases fail, among them fixtures that create folders below
-# the temporary folder, for reasons not yet worked out.
-ctest --test-dir "$arm64_build" --output-on-failure -j "$(arm64_cache_jobs)" \
-  -R '^(kelvane4_core_tests|kelvane4_resource_tests|kelvane4_arm64_module)$' || status=1
+# Every test program of the build: the core, the Windows edge and whole exports in
+# process by the fake host, the soak, the simulator's and the stand-in's own tests,
+# the resources read back, and the module as a user gets it.
+ctest --test-dir "$arm64_build" --output-on-failure -j "$(arm64_cache_jobs)" || status=1
 wine_session_stop
 echo "arm64: tests done after $((SECONDS - started)) s"
 exit $status

@@ -26,6 +26,11 @@ arm64_cache_lock() {
 # half-made one.
 arm64_cache_prune() {
   local old
+  # Inside scripts/arm64-mounts.sh's namespace a root's folders are this machine's own.
+  if [ -n "${KELVANE_ARM64_MOUNTED:-}" ]; then
+    echo "arm64 cache: not pruned inside the mounts of $KELVANE_ARM64_MOUNTED" >&2
+    return 1
+  fi
   for old in "$arm64_cache_dir/$1"-*; do
     [ -e "$old" ] || continue
     [ "$old" = "$2" ] && continue
