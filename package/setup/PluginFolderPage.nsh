@@ -188,17 +188,18 @@ Function PluginFolderPage
   ${NSD_OnClick} $0 OnBrowsePluginFolder
   IntOp $4 $4 + 16
 
-  ${NSD_CreateLabel} 0 $4u 100% 10u "Module:"
-  Pop $0
-  IntOp $4 $4 + 11
+  ; Each text on one row: the machine on the label, the file on the choice.
   ${If} $LaterModule == ${KELVANE_LATER_ARM64_MODULE}
-    StrCpy $1 "ARM64, as ${KELVANE_HOST_NAME} here is; About box ${KELVANE_LATER_ABOUT_VERSION}"
-    StrCpy $2 "x64 only: no ARM64 build; About box ${KELVANE_EARLIER_ABOUT_VERSION}"
+    StrCpy $1 "Module, for ${KELVANE_HOST_NAME} here, an ARM64 program:"
+    StrCpy $2 "x64 only; About box ${KELVANE_EARLIER_ABOUT_VERSION}"
   ${Else}
-    StrCpy $1 "About box ${KELVANE_LATER_ABOUT_VERSION}"
+    StrCpy $1 "Module:"
     StrCpy $2 "About box ${KELVANE_EARLIER_ABOUT_VERSION}"
   ${EndIf}
-  ${NSD_CreateRadioButton} 8u $4u -8u 10u "For the later generation: $LaterModule.8be ($1)"
+  ${NSD_CreateLabel} 0 $4u 100% 10u $1
+  Pop $0
+  IntOp $4 $4 + 11
+  ${NSD_CreateRadioButton} 8u $4u -8u 10u "For the later generation: $LaterModule.8be (About box ${KELVANE_LATER_ABOUT_VERSION})"
   Pop $LaterModuleChoice
   ${NSD_AddStyle} $LaterModuleChoice ${WS_GROUP}
   IntOp $4 $4 + 11
