@@ -103,6 +103,7 @@ Function DetailHostMachine
   ${EndIf}
   ${If} $Module == ${KELVANE_EARLIER_MODULE}
   ${AndIf} $LaterModule == ${KELVANE_LATER_ARM64_MODULE}
-    !insertmacro DETAIL "The earlier generation has no ARM64 module: ${KELVANE_EARLIER_MODULE}${KELVANE_MODULE_SUFFIX} loads only in an x64 ${KELVANE_HOST_NAME}."
+    !insertmacro DETAIL "The earlier generation has no ARM64 module:"
+    !insertmacro DETAIL "    ${KELVANE_EARLIER_MODULE}${KELVANE_MODULE_SUFFIX} loads only in an x64 ${KELVANE_HOST_NAME}."
   ${EndIf}
 FunctionEnd
