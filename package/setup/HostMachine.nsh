@@ -67,7 +67,6 @@ FunctionEnd
 ; Sets LaterModule and HostProgram. The check program must be in $PLUGINSDIR.
 Function DecideLaterModule
   Push $0
-  Push $1
   StrCpy $LaterModule ${KELVANE_LATER_MODULE}
   Call RegisteredHostProgram
   Pop $HostProgram
@@ -85,7 +84,6 @@ Function DecideLaterModule
       StrCpy $LaterModule ${KELVANE_LATER_ARM64_MODULE}
     ${EndIf}
   ${EndIf}
-  Pop $1
   Pop $0
 FunctionEnd
 
