@@ -14,14 +14,9 @@
 Function FolderFromValue
   Exch $0
   Push $1
-  ExpandEnvStrings $0 $0
-  StrCpy $1 $0 1
-  ${If} $1 == '"'
-    StrCpy $1 $0 1 -1
-    ${If} $1 == '"'
-      StrCpy $0 $0 -1 1
-    ${EndIf}
-  ${EndIf}
+  Push $0
+  Call PathFromValue
+  Pop $0
   ${GetFileName} $0 $1
   ${If} $1 == "${KELVANE_COMPANION_FILE}"
     ${GetParent} $0 $0

@@ -64,6 +64,24 @@ Function QuotedArgument
   Exch $0
 FunctionEnd
 
+; The path that a registry or settings value names: environment variables expanded and
+; one pair of quotation marks around it removed.
+; Usage: Push value; Call PathFromValue; Pop path
+Function PathFromValue
+  Exch $0
+  Push $1
+  ExpandEnvStrings $0 $0
+  StrCpy $1 $0 1
+  ${If} $1 == '"'
+    StrCpy $1 $0 1 -1
+    ${If} $1 == '"'
+      StrCpy $0 $0 -1 1
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
 ; The drive ("C:") or the share ("\\server\share") of a full path.
 ; Usage: Push path; Call FolderRoot; Pop root
 Function FolderRoot

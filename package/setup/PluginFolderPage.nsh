@@ -1,8 +1,9 @@
 ; The page that chooses where the module goes and which one: the shared plug-in folder
 ; or the Plug-ins folder of one registered installation of the host, named as its
 ; folder is (newest first; keys that name no folder are left out), or any folder typed
-; or browsed to; the later generation's module or the earlier one's. The choice
-; follows the folder field: typing another folder clears it.
+; or browsed to; the later generation's module (the one for this computer's host,
+; HostMachine.nsh) or the earlier one's. The choice follows the folder field: typing
+; another folder clears it.
 
 ; Installations offered as a choice of their own; more are counted and can be browsed to.
 !define HOST_CHOICES 4
@@ -187,14 +188,22 @@ Function PluginFolderPage
   ${NSD_OnClick} $0 OnBrowsePluginFolder
   IntOp $4 $4 + 16
 
-  ${NSD_CreateLabel} 0 $4u 100% 10u "Module:"
+  ; Each text on one row: the machine on the label, the file on the choice.
+  ${If} $LaterModule == ${KELVANE_LATER_ARM64_MODULE}
+    StrCpy $1 "Module, for ${KELVANE_HOST_NAME} here, an ARM64 program:"
+    StrCpy $2 "x64 only; About box ${KELVANE_EARLIER_ABOUT_VERSION}"
+  ${Else}
+    StrCpy $1 "Module:"
+    StrCpy $2 "About box ${KELVANE_EARLIER_ABOUT_VERSION}"
+  ${EndIf}
+  ${NSD_CreateLabel} 0 $4u 100% 10u $1
   Pop $0
   IntOp $4 $4 + 11
-  ${NSD_CreateRadioButton} 8u $4u -8u 10u "For the later generation: ${KELVANE_LATER_MODULE}.8be (About box ${KELVANE_LATER_ABOUT_VERSION})"
+  ${NSD_CreateRadioButton} 8u $4u -8u 10u "For the later generation: $LaterModule.8be (About box ${KELVANE_LATER_ABOUT_VERSION})"
   Pop $LaterModuleChoice
   ${NSD_AddStyle} $LaterModuleChoice ${WS_GROUP}
   IntOp $4 $4 + 11
-  ${NSD_CreateRadioButton} 8u $4u -8u 10u "For the earlier generation: ${KELVANE_EARLIER_MODULE}.8be (About box ${KELVANE_EARLIER_ABOUT_VERSION})"
+  ${NSD_CreateRadioButton} 8u $4u -8u 10u "For the earlier generation: ${KELVANE_EARLIER_MODULE}.8be ($2)"
   Pop $0
   ${If} $Module == ${KELVANE_EARLIER_MODULE}
     ${NSD_Check} $0
@@ -226,7 +235,7 @@ Function PluginFolderPageLeave
   StrCpy $INSTDIR $0
   ${NSD_GetState} $LaterModuleChoice $0
   ${If} $0 == ${BST_CHECKED}
-    StrCpy $Module ${KELVANE_LATER_MODULE}
+    StrCpy $Module $LaterModule
   ${Else}
     StrCpy $Module ${KELVANE_EARLIER_MODULE}
   ${EndIf}

@@ -5,11 +5,12 @@
 ;   makensis -DKELVANE_NAMES=<build>/package/SetupNames.nsh -DKELVANE_STAGE=<folder>
 ;            -DKELVANE_OUTFILE=<setup.exe> [-DKELVANE_SIGN_COMMAND=<command %1>] Setup.nsi
 ;
-; KELVANE_STAGE holds both modules and the check program as they ship, and in setup\
-; the guide's edition for the installed folder (INSTALL.txt).
+; KELVANE_STAGE holds the three modules and the check program as they ship, and in
+; setup\ the guide's edition for the installed folder (INSTALL.txt).
 ;
 ; Where each file goes, and why:
-; - the module: <plug-in folder>\Kelvane 4\, the plug-in folder being the host's shared
+; - the module (the later generation's for the host's machine, HostMachine.nsh):
+;   <plug-in folder>\Kelvane 4\, the plug-in folder being the host's shared
 ;   one below Common Files (every recent generation reads it, and a host's update
 ;   leaves it alone) or a registered installation's Plug-ins folder (/D= or the page);
 ; - the check program, INSTALL.txt and the uninstaller: Program Files\Kelvane 4 Export
@@ -53,7 +54,7 @@ SetCompressor /SOLID lzma
 !insertmacro KELVANE_HOST_PROCESS_FUNCTIONS ""
 !insertmacro KELVANE_HOST_PROCESS_FUNCTIONS "un."
 
-Var Module      ; the module's name without .8be
+Var Module      ; the module's name without .8be: the earlier one, or $LaterModule
 Var AppDir      ; the application's folder, for the settings file
 Var ModuleDir   ; $INSTDIR\Kelvane 4
 Var ToolsDir    ; the check program, the guide and the uninstaller
@@ -100,6 +101,7 @@ VIAddVersionKey LegalCopyright "${KELVANE_PUBLISHER}"
 !endif
 
 !include HostFolders.nsh
+!include HostMachine.nsh
 !include EarlierCopies.nsh
 !include EarlierState.nsh
 !include PluginFolderPage.nsh
@@ -139,14 +141,28 @@ Function .onInit
   SetRegView 64
   StrCpy $ToolsDir "$PROGRAMFILES64\${KELVANE_TOOLS_FOLDER}"
   Call ReadOptions
+  Call RequireAdministrator
+  ; Interactively the last page before the files asks; silently, nothing has changed yet.
+  ${If} ${Silent}
+    Call WaitForHostToClose
+  ${EndIf}
 
-  ; An upgrade keeps the generation installed, unless /MODULE= or the page says otherwise.
+  ; The check program judges the host's machine now, and the earlier copies later.
+  InitPluginsDir
+  SetOutPath $PLUGINSDIR
+  File "${KELVANE_STAGE}/${KELVANE_CHECK_FILE}"
+  ; Not the working folder: the setup removes it as it ends.
+  SetOutPath $TEMP
+  Call DecideLaterModule
+
+  ; An upgrade keeps the generation installed, unless /MODULE= or the page says
+  ; otherwise; the later generation's module is the one for this computer's host.
   ${If} $ModuleOption == ${KELVANE_EARLIER_GENERATION}
     StrCpy $Module ${KELVANE_EARLIER_MODULE}
   ${ElseIf} $ModuleOption == ${KELVANE_LATER_GENERATION}
-    StrCpy $Module ${KELVANE_LATER_MODULE}
+    StrCpy $Module $LaterModule
   ${Else}
-    StrCpy $Module ${KELVANE_LATER_MODULE}
+    StrCpy $Module $LaterModule
     ReadRegStr $0 HKLM "${KELVANE_UNINSTALL_KEY}" PluginModule
     ${GetFileName} $0 $0
     ${If} $0 == "${KELVANE_EARLIER_MODULE}${KELVANE_MODULE_SUFFIX}"
@@ -159,12 +175,6 @@ Function .onInit
   ${Else}
     Call DefaultApplicationFolder
     Pop $AppDir
-  ${EndIf}
-
-  Call RequireAdministrator
-  ; Interactively the last page before the files asks; silently, nothing has changed yet.
-  ${If} ${Silent}
-    Call WaitForHostToClose
   ${EndIf}
 FunctionEnd
 
@@ -188,11 +198,6 @@ Section Install
   ${EndIf}
 
   SetDetailsPrint none
-  InitPluginsDir
-  SetOutPath $PLUGINSDIR
-  File "${KELVANE_STAGE}/${KELVANE_CHECK_FILE}"
-  ; Not the working folder: the setup removes it as it ends.
-  SetOutPath $TEMP
   Call KeepEarlierState
   !insertmacro DETAIL "Looking for earlier copies where ${KELVANE_HOST_NAME} loads plug-ins..."
   Call ListEarlierCopies
@@ -207,6 +212,8 @@ Section Install
   SetOutPath $ModuleDir
   ${If} $Module == ${KELVANE_EARLIER_MODULE}
     File "${KELVANE_STAGE}/${KELVANE_EARLIER_MODULE}.8be"
+  ${ElseIf} $Module == ${KELVANE_LATER_ARM64_MODULE}
+    File "${KELVANE_STAGE}/${KELVANE_LATER_ARM64_MODULE}.8be"
   ${Else}
     File "${KELVANE_STAGE}/${KELVANE_LATER_MODULE}.8be"
   ${EndIf}
@@ -223,6 +230,7 @@ Section Install
     !insertmacro DETAIL "Nothing was installed, and every earlier file is back in its place."
     Abort
   ${EndIf}
+  Call DetailHostMachine
   !insertmacro DETAIL_PATH "Installed the plug-in:" "$ModuleDir\$Module${KELVANE_MODULE_SUFFIX}"
   !insertmacro DETAIL "Installed ${KELVANE_CHECK_FILE}, INSTALL.txt and ${KELVANE_UNINSTALLER} in"
   !insertmacro DETAIL "    $ToolsDir"

@@ -139,6 +139,23 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"IsCopyQuiet", {"--is-copy", "a.8be", "--quiet"}, false},
         OptionsCase{"IsCopyAndWrite", {"--is-copy", "a.8be", "--write-settings", kFolder}, false},
         OptionsCase{"IsCopyWithDocument", {"--is-copy", "a.8be", "--document", "a.tif"}, false},
+        OptionsCase{"HostMachine",
+                    {"--host-machine", "C:\\Program Files\\Adobe\\Photoshop.exe"},
+                    true,
+                    Mode::kHostMachine,
+                    false,
+                    0,
+                    0,
+                    0,
+                    "",
+                    false,
+                    "C:\\Program Files\\Adobe\\Photoshop.exe"},
+        OptionsCase{"HostMachineWithoutFile", {"--host-machine"}, false},
+        OptionsCase{"HostMachineEmpty", {"--host-machine", ""}, false},
+        OptionsCase{"HostMachineAndIsCopy", {"--host-machine", "Photoshop.exe", "--is-copy", "a.8be"}, false},
+        OptionsCase{"IsCopyAndHostMachine", {"--is-copy", "a.8be", "--host-machine", "Photoshop.exe"}, false},
+        OptionsCase{"HostMachineQuiet", {"--host-machine", "Photoshop.exe", "--quiet"}, false},
+        OptionsCase{"HostMachineAndWrite", {"--host-machine", "Photoshop.exe", "--write-settings", kFolder}, false},
         OptionsCase{"Help", {"--quiet", "--help", "--bogus"}, true, Mode::kHelp, true, 0, 0, 0, "", false},
         OptionsCase{"Unknown", {"/quiet"}, false},
         OptionsCase{"Document",
@@ -169,7 +186,8 @@ TEST(CheckHelp, ListsEveryExitCode) {
           "  9  the command line was not understood", "  10 FOLDER holds no Kelvane 4.exe; nothing written",
           "  11 the settings file, its folder or the backup Plugin.ini.bak could not be written",
           "  12 FOLDER is not a full path", "  0  the settings file names FOLDER", "  0  FILE is a copy of the plug-in",
-          "  13 FILE is not, or cannot be read", "  14 --keep-working: the file names a folder that holds Kelvane 4.exe"}) {
+          "  13 FILE is not, or cannot be read", "  14 --keep-working: the file names a folder that holds Kelvane 4.exe",
+          "  0  FILE is an x64 program, or cannot be read as a program", "  15 FILE is an ARM64 program"}) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }
 }

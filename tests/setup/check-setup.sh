@@ -3,6 +3,8 @@
 # (build/setup-wineprefix, with its own wineserver, so that it can run beside the
 # other tests), on a machine with two registered installations of the host, copies
 # of the modules left by hand, and the companion stand-in registered under App Paths.
+# The later generation's module is the one for the registered host program's machine:
+# ARM64 where App Paths names an ARM64 Photoshop.exe, x64 elsewhere.
 #
 #   tests/setup/check-setup.sh
 #
@@ -38,7 +40,8 @@ setup_prepare "$work"
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && 7zz x -y "$setup" >/dev/null) || fail "7-Zip cannot unpack the setup"
 for file in "$build/modules/$KELVANE_EARLIER_MODULE.8be" "$build/modules/$KELVANE_LATER_MODULE.8be" \
-  "$build/tools/$KELVANE_CHECK_FILE" "$KELVANE_PACKAGE_DIR/setup/INSTALL.txt"; do
+  "$arm64_build/modules/$KELVANE_LATER_ARM64_MODULE.8be" "$build/tools/$KELVANE_CHECK_FILE" \
+  "$KELVANE_PACKAGE_DIR/setup/INSTALL.txt"; do
   cmp "$(find "$work/unpacked" -name "$(basename "$file")")" "$file" || fail "the setup's $(basename "$file") is not the build's"
 done
 for name in Plugin.ini.example SHA256SUMS; do
@@ -46,8 +49,13 @@ for name in Plugin.ini.example SHA256SUMS; do
   ! grep -q "$name" "$KELVANE_PACKAGE_DIR/setup/INSTALL.txt" || fail "the installed guide names $name, which is not installed"
 done
 grep -q "Uninstall.exe" "$KELVANE_PACKAGE_DIR/setup/INSTALL.txt" || fail "the installed guide does not list Uninstall.exe"
+# Both editions say which module of the later generation the setup installs for whom.
+for guide in "$KELVANE_PACKAGE_DIR/INSTALL.txt" "$KELVANE_PACKAGE_DIR/setup/INSTALL.txt"; do
+  tr -s '\r\n ' ' ' <"$guide" | grep -qF "$KELVANE_LATER_ARM64_MODULE.8be where Adobe Photoshop runs as an ARM64 program" ||
+    fail "$(basename "$(dirname "$guide")")/INSTALL.txt does not say for whom the setup installs $KELVANE_LATER_ARM64_MODULE.8be"
+done
 ! osslsigncode extract-signature -in "$setup" -out "$work/signature" >/dev/null 2>&1 || fail "the setup is signed"
-echo "setup: holds both modules, $KELVANE_CHECK_FILE and INSTALL.txt as built, and no signature"
+echo "setup: holds the three modules, $KELVANE_CHECK_FILE and INSTALL.txt as built, and no signature"
 
 unset DISPLAY
 wine_session_start "$WINEPREFIX"
@@ -104,7 +112,8 @@ same_snapshot() {
 # Each installed copy of either module in the prefix, but for the test user's decoys.
 module_copies() {
   (cd "$drive_c" && find . -path "./users/$setup_user" -prune -o \
-     \( -name "$KELVANE_EARLIER_MODULE.8be" -o -name "$KELVANE_LATER_MODULE.8be" \) -print | sort)
+     \( -name "$KELVANE_EARLIER_MODULE.8be" -o -name "$KELVANE_LATER_MODULE.8be" \
+        -o -name "$KELVANE_LATER_ARM64_MODULE.8be" \) -print | sort)
 }
 reg_value() {
   setup_wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^    $2    REG_[A-Z_]*    //p"
@@ -379,6 +388,34 @@ expect_setup 0 "/MODULE=$KELVANE_LATER_GENERATION"
 [ "$(reg_value "$uninstall_key" InstallLocation)" = "$host_folder\\$KELVANE_PLUGIN_SUBFOLDER" ] ||
   fail "the uninstall entry's InstallLocation: $(reg_value "$uninstall_key" InstallLocation)"
 echo "setup: moved, upgraded keeping the module, then the later one: $(module_copies)"
+
+# The later generation's module follows the machine of the host program that App Paths
+# registers (by its path, or by its folder): an upgrade of the x64 install where that
+# host is now ARM64 puts in the ARM64 module; the earlier generation has no ARM64
+# build, so it stays x64 there; an x64 host gets the x64 module again. Each time a
+# renamed ARM64 copy in an installation's folder goes as one of ours. One copy each time, the
+# build's bytes, and the uninstall entry names it.
+stray_arm64="$host_earlier_plugins/$KELVANE_LATER_ARM64_MODULE - Copy.8be"
+while IFS='|' read -r machine registered options module; do
+  setup_host_program "$machine" "$registered"
+  cp "$arm64_build/modules/$KELVANE_LATER_ARM64_MODULE.8be" "$stray_arm64"
+  expect_setup 0 $options
+  installed="$host_later_plugins/$KELVANE_PLUGIN_SUBFOLDER/$module.8be"
+  [ "$(module_copies)" = "./${installed#"$drive_c/"}" ] ||
+    fail "with a host of machine $machine and /S $options the copies of the modules are: $(module_copies)"
+  cmp "$installed" "$(setup_built_module "$module.8be")"
+  [ "$(reg_value "$uninstall_key" PluginModule)" = "$(wine_windows_path "$installed")" ] ||
+    fail "the uninstall entry's PluginModule: $(reg_value "$uninstall_key" PluginModule)"
+  [ ! -e "$stray_arm64" ] || fail "the renamed ARM64 copy $stray_arm64 stayed"
+  echo "setup: a registered host of machine $machine ($registered), /S $options: $module.8be"
+done <<EOT
+AA64|program||$KELVANE_LATER_ARM64_MODULE
+AA64|program|/MODULE=$KELVANE_EARLIER_GENERATION|$KELVANE_EARLIER_MODULE
+AA64|folder|/MODULE=$KELVANE_LATER_GENERATION|$KELVANE_LATER_ARM64_MODULE
+AA64|program||$KELVANE_LATER_ARM64_MODULE
+8664|program||$KELVANE_LATER_MODULE
+EOT
+setup_host_program_remove
 
 # The uninstaller, run as a deployment tool runs it: the uninstall entry's
 # QuietUninstallString, as it stands, from a batch file; its exit code is the one it

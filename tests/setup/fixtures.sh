@@ -1,7 +1,8 @@
 # Sourced by the setup's tests: the setup made into a folder of the test's own, and
 # the machine it meets in the setup tests' Wine prefix (build/wine-setup.sh names it):
 # two registered installations of the host, the companion stand-in registered under
-# App Paths, and a Wine user of the tests' own. Set build and root, and define fail.
+# App Paths, and a Wine user of the tests' own. Set build and root, and define fail;
+# the ARM64 module comes from $KELVANE_ARM64_BUILD_DIR (build-arm64/).
 #
 # setup_prepare WORK        makes the release package into WORK/dist (setup: the
 #                           setup's path) and sources the build's names and helpers
@@ -15,6 +16,14 @@
 #                           unzipped release in the user's Downloads, a backup in
 #                           Documents (decoys: the list of their paths)
 # setup_decoys_intact       fails unless every decoy is there with the build's bytes
+# setup_built_module NAME   the path of the module file NAME as its build made it
+# setup_host_program MACHINE [program|folder]
+#                           registers a newer host program under App Paths (by its
+#                           path, or by its folder as the Path value) whose file header
+#                           names MACHINE (AA64 for ARM64, 8664 for x64): a few hundred
+#                           bytes of "MZ", the signature's offset at 0x3C, "PE\0\0" and
+#                           the machine
+# setup_host_program_remove removes that program, its folder and its App Paths entry
 # setup_host_start WORK     runs the waiting test program as the host's process in the
 #                           later installation's folder (its pid in host_pid), until
 # setup_host_stop           ends it and removes it
@@ -22,9 +31,11 @@
 # setup_reg ARGS...         runs Wine's reg in the prefix, quietly
 
 setup_user="kelvane-setup"
+arm64_build="${KELVANE_ARM64_BUILD_DIR:-$root/build-arm64}"
 
 setup_prepare() {
-  KELVANE_BUILD_DIR="$build" KELVANE_DIST_DIR="$1/dist" "$root/scripts/package.sh" >"$1/package.log" 2>&1 || {
+  KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" KELVANE_DIST_DIR="$1/dist" \
+    "$root/scripts/package.sh" >"$1/package.log" 2>&1 || {
     cat "$1/package.log" >&2
     fail "scripts/package.sh failed"
   }
@@ -48,6 +59,9 @@ setup_paths() {
   host_earlier_plugins="$host_earlier/$KELVANE_HOST_PLUGINS_FOLDER"
   host_later="$program_files/Adobe/Adobe Photoshop 2022"
   host_later_plugins="$drive_c/Photoshop 2022 Plug-ins"
+  # The host program that App Paths registers, a newer one than both installations.
+  host_newest="$program_files/Adobe/Adobe Photoshop 2025"
+  host_app_paths_key="HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\$KELVANE_HOST_PROCESS"
   app="$program_files/Kelvane 4 stand-in"
   profile="$drive_c/users/$setup_user"
   settings="$profile/$KELVANE_SETTINGS_FOLDER/$KELVANE_SETTINGS_FILE"
@@ -59,7 +73,7 @@ setup_paths() {
   downloads="$profile/Downloads/$KELVANE_PACKAGE_NAME"
   backup="$profile/Documents/Backup/$KELVANE_PLUGIN_SUBFOLDER"
   decoys=("$downloads/$KELVANE_EARLIER_MODULE.8be" "$downloads/$KELVANE_LATER_MODULE.8be"
-          "$backup/$KELVANE_LATER_MODULE.8be")
+          "$downloads/$KELVANE_LATER_ARM64_MODULE.8be" "$backup/$KELVANE_LATER_MODULE.8be")
 }
 
 setup_wine() {
@@ -83,6 +97,7 @@ setup_clean() {
   setup_reg delete 'HKCU\SOFTWARE\Microsoft\Active Setup' /f || true
   setup_reg delete "$app_paths_key" /f || true
   setup_reg delete "$user_app_paths_key" /f || true
+  setup_reg delete "$host_app_paths_key" /f || true
   # A module installed into a broad folder by a test that stopped early.
   rm -rf "$drive_c/users/$KELVANE_PLUGIN_SUBFOLDER" "$drive_c/Apps"
   # Windows makes a user's profile folder at the first logon.
@@ -106,15 +121,47 @@ setup_decoys() {
   local decoy
   for decoy in "${decoys[@]}"; do
     mkdir -p "$(dirname "$decoy")"
-    cp "$build/modules/$(basename "$decoy")" "$decoy"
+    cp "$(setup_built_module "$(basename "$decoy")")" "$decoy"
   done
 }
 
 setup_decoys_intact() {
   local decoy
   for decoy in "${decoys[@]}"; do
-    cmp -s "$decoy" "$build/modules/$(basename "$decoy")" || fail "$1: the copy $decoy, where no host loads it, is gone"
+    cmp -s "$decoy" "$(setup_built_module "$(basename "$decoy")")" || fail "$1: the copy $decoy, where no host loads it, is gone"
   done
+}
+
+setup_built_module() {
+  if [ "$1" = "$KELVANE_LATER_ARM64_MODULE.8be" ]; then
+    echo "$arm64_build/modules/$1"
+  else
+    echo "$build/modules/$1"
+  fi
+}
+
+setup_host_program() {
+  local machine="$1" program="$host_newest/$KELVANE_HOST_PROCESS"
+  mkdir -p "$host_newest"
+  {
+    printf 'MZ'
+    head -c 58 /dev/zero
+    printf '\x80\x00\x00\x00'
+    head -c 64 /dev/zero
+    printf "PE\\0\\0\\x${machine:2:2}\\x${machine:0:2}"
+    head -c 250 /dev/zero
+  } >"$program"
+  setup_reg delete "$host_app_paths_key" /f || true
+  if [ "${2:-program}" = folder ]; then
+    setup_reg add "$host_app_paths_key" /v Path /d "$(wine_windows_path "$host_newest")\\" /f
+  else
+    setup_reg add "$host_app_paths_key" /ve /d "\"$(wine_windows_path "$program")\"" /f
+  fi
+}
+
+setup_host_program_remove() {
+  rm -rf "$host_newest"
+  setup_reg delete "$host_app_paths_key" /f
 }
 
 setup_host_start() {

@@ -4,9 +4,11 @@
 # message for a misspelt option; the welcome, the plug-in folder with seven registered
 # installations (and a key without paths, left out), the application folder, the
 # warning for a folder without the companion (answered Yes), the question while the
-# host runs, the details that list the copy removed, the end; a second run whose
-# settings file cannot be written, with its details and warning page (exit 6); then
-# the uninstaller's confirmation and details. Runs on a display (scripts/test.sh:
+# host runs, the details that list the copy removed, the end; a second run, now that
+# App Paths registers an ARM64 host program, whose page offers the ARM64 module for the
+# later generation and whose settings file cannot be written, with its details (the
+# x64 copy removed, the ARM64 module installed) and warning page (exit 6); then the
+# uninstaller's confirmation and details. Runs on a display (scripts/test.sh:
 # under Xvfb) in the setup's own prefix.
 #
 #   tests/setup/setup-pages.sh
@@ -119,8 +121,10 @@ setup_pid=""
 [ -f "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER/$KELVANE_LATER_MODULE.8be" ] || fail "no module after the setup"
 [ ! -e "$host_earlier_plugins/$KELVANE_EARLIER_MODULE.8be" ] || fail "the copy by hand stayed"
 
-# Again, with a file where the settings folder should be: installed, but the settings
-# file is not written, and the last pages say so.
+# Again, on a computer whose registered host is an ARM64 program, with a file where
+# the settings folder should be: the ARM64 module replaces the x64 one, but the
+# settings file is not written, and the last pages say so.
+setup_host_program AA64
 rm -rf "$(dirname "$settings")"
 touch "$(dirname "$settings")"
 setup_wine "$setup" >"$work/setup.out" 2>&1 &
@@ -139,6 +143,9 @@ status=0
 wait "$setup_pid" || status=$?
 setup_pid=""
 [ "$status" = 6 ] || fail "the setup whose settings file could not be written ended with $status, not 6"
+[ -f "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER/$KELVANE_LATER_ARM64_MODULE.8be" ] &&
+  [ ! -e "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER/$KELVANE_LATER_MODULE.8be" ] ||
+  fail "for an ARM64 host the folder holds: $(ls "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER")"
 rm "$(dirname "$settings")"
 
 # The uninstaller starts a copy of itself and ends; its pages are that copy's.

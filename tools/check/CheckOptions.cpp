@@ -37,10 +37,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     bool bitsGiven = false;
     bool writeGiven = false;
     bool copyGiven = false;
+    bool hostGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         const bool takesValue = option == "--image" || option == "--bits" || option == "--write-settings" ||
-                                option == "--is-copy" || option == "--document";
+                                option == "--is-copy" || option == "--host-machine" || option == "--document";
         if (takesValue && i + 1 >= arguments.size()) {
             parsed.error = option + " needs a value";
             return parsed;
@@ -80,6 +81,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         } else if (option == "--is-copy") {
             o.file = arguments[++i];
             copyGiven = true;
+        } else if (option == "--host-machine") {
+            o.file = arguments[++i];
+            hostGiven = true;
         } else {
             parsed.error = "unknown argument: " + option;
             return parsed;
@@ -99,9 +103,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         parsed.error = "--is-copy takes nothing beside it";
     } else if (copyGiven && o.file.empty()) {
         parsed.error = "--is-copy needs a file";
+    } else if (hostGiven && (copyGiven || writeGiven || o.image.given || o.quiet || !o.document.empty())) {
+        parsed.error = "--host-machine takes nothing beside it";
+    } else if (hostGiven && o.file.empty()) {
+        parsed.error = "--host-machine needs a file";
     }
     if (writeGiven) o.mode = Mode::kWriteSettings;
     if (copyGiven) o.mode = Mode::kIsCopy;
+    if (hostGiven) o.mode = Mode::kHostMachine;
     return parsed;
 }
 
@@ -136,6 +145,9 @@ std::string HelpText(const char* program) {
            "  " +
            p +
            " --is-copy FILE        tell whether FILE is a copy of the plug-in, as step 5 does\n"
+           "  " +
+           p +
+           " --host-machine FILE   tell which module the host program FILE loads, as step 5 does\n"
            "  " +
            p +
            " --help               this text\n"
@@ -205,6 +217,16 @@ std::string HelpText(const char* program) {
            "  " +
            std::to_string(kExitNotACopy) +
            " FILE is not, or cannot be read\n"
+           "  " +
+           std::to_string(kExitUsage) +
+           "  the command line was not understood\n"
+           "Exit codes of --host-machine:\n"
+           "  " +
+           std::to_string(kExitHostX64) +
+           "  FILE is an x64 program, or cannot be read as a program (taken as x64)\n"
+           "  " +
+           std::to_string(kExitHostArm64) +
+           " FILE is an ARM64 program: it loads only ARM64 modules\n"
            "  " +
            std::to_string(kExitUsage) + "  the command line was not understood\n";
 }

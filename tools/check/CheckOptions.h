@@ -7,7 +7,7 @@
 
 namespace check {
 
-enum class Mode { kCheck, kWriteSettings, kIsCopy, kHelp };
+enum class Mode { kCheck, kWriteSettings, kIsCopy, kHostMachine, kHelp };
 
 struct ImageSize {
     bool given = false;
@@ -22,7 +22,7 @@ struct Options {
     ImageSize image;
     std::string document;  // --document: the name of the document to export, as the host gives it
     std::string folder;  // for --write-settings
-    std::string file;    // for --is-copy
+    std::string file;    // for --is-copy and --host-machine
     bool force = false;
     bool keepWorking = false;  // --keep-working, with --write-settings
 };

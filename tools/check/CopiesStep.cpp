@@ -26,12 +26,6 @@ std::string DescribeAll(const CopiesFacts& facts, const std::vector<size_t>& ind
     return list;
 }
 
-// The machine a host program runs as: one whose file could not be read is taken as
-// the x64 program every host generation has been.
-uint16_t HostMachine(const Installation& installation) {
-    return installation.machine == kMachineArm64 ? kMachineArm64 : kMachineX64;
-}
-
 std::string HostName(const Installation& installation) {
     const std::string name = "Adobe Photoshop " + installation.name;
     if (installation.machine == kMachineArm64) return name + ", an ARM64 program,";
@@ -52,13 +46,17 @@ std::vector<size_t> Seen(const CopiesFacts& facts, const Installation& installat
 // machine its program runs as; a host loads no module of another machine.
 std::vector<size_t> Loaded(const CopiesFacts& facts, const Installation& installation) {
     std::vector<size_t> all = Seen(facts, installation);
-    const uint16_t machine = HostMachine(installation);
+    const uint16_t machine = HostMachine(installation.machine);
     all.erase(std::remove_if(all.begin(), all.end(), [&](size_t i) { return facts.copies[i].machine != machine; }),
               all.end());
     return all;
 }
 
 }  // namespace
+
+uint16_t HostMachine(uint16_t programMachine) {
+    return programMachine == kMachineArm64 ? kMachineArm64 : kMachineX64;
+}
 
 uint16_t MachineOf(const std::string& head) {
     // "MZ", the offset of "PE\0\0" at 0x3C, the machine right after that signature.
@@ -91,7 +89,7 @@ std::string AboutVersion(const std::string& aboutText) {
 
 StepResult JudgeCopies(const CopiesFacts& f) {
     const bool arm64Host = std::any_of(f.installations.begin(), f.installations.end(), [](const Installation& i) {
-        return HostMachine(i) == kMachineArm64;
+        return HostMachine(i.machine) == kMachineArm64;
     });
     for (const FoundCopy& copy : f.copies) {
         if (copy.machine == kMachineArm64 && !arm64Host) {
@@ -118,7 +116,7 @@ StepResult JudgeCopies(const CopiesFacts& f) {
                           keep);
         }
         const std::vector<size_t> seen = Seen(f, installation);
-        if (loaded.empty() && !seen.empty() && HostMachine(installation) == kMachineArm64) {
+        if (loaded.empty() && !seen.empty() && HostMachine(installation.machine) == kMachineArm64) {
             return Failed(0,
                           HostName(installation) + " loads none of the copies in its folders: " + DescribeAll(f, seen) +
                               ".",

@@ -40,6 +40,11 @@ constexpr uint16_t kMachineArm64 = 0xAA64;
 // from the file's first bytes; 0 when they are no such header.
 uint16_t MachineOf(const std::string& head);
 
+// The machine whose modules a host program loads, from the machine in its file header:
+// ARM64 for an ARM64 program, else x64, which every host generation has been (also
+// when its file could not be read).
+uint16_t HostMachine(uint16_t programMachine);
+
 // "64-bit (x64)", "32-bit (x86)", "ARM64", or the number in hex.
 std::string MachineName(uint16_t machine);
 

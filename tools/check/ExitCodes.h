@@ -27,4 +27,10 @@ constexpr int kExitSettingsKept = 14;    // --keep-working: the file names a fol
 constexpr int kExitIsCopy = 0;
 constexpr int kExitNotACopy = 13;
 
+// --host-machine FILE: the setup program asks it of the registered host program, so
+// that it installs the module that host loads, judged as step 5 judges each
+// installation's program.
+constexpr int kExitHostX64 = 0;
+constexpr int kExitHostArm64 = 15;
+
 }  // namespace check

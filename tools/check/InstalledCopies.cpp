@@ -105,7 +105,7 @@ private:
             return;
         }
         keys_.push_back(key);
-        facts_.copies.push_back(FoundCopy{Shown(path), version, MachineOf(HeadOf(path))});
+        facts_.copies.push_back(FoundCopy{Shown(path), version, MachineOfFile(path)});
         found.push_back(facts_.copies.size() - 1);
     }
 
@@ -116,6 +116,8 @@ private:
 }  // namespace
 
 std::string CopyVersion(const std::string& path) { return AboutVersion(AboutTextOf(path)); }
+
+uint16_t MachineOfFile(const std::string& path) { return MachineOf(HeadOf(path)); }
 
 CopiesFacts GatherCopies() {
     CopiesFacts facts;
@@ -141,7 +143,7 @@ CopiesFacts GatherCopies() {
         const std::string application = RegistryText(installationKey, "ApplicationPath");
         if (!application.empty()) {
             installation.copies = finder.Search(In(application, kPluginFolderBelowApplication));
-            installation.machine = MachineOf(HeadOf(In(application, kHostProgram)));
+            installation.machine = MachineOfFile(In(application, kHostProgram));
         }
         for (const size_t copy : finder.Search(RegistryText(installationKey, "PluginPath"))) {
             if (std::find(installation.copies.begin(), installation.copies.end(), copy) == installation.copies.end()) {

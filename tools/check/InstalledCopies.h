@@ -16,4 +16,8 @@ CopiesFacts GatherCopies();
 // its file name; empty when it is not, or cannot be read.
 std::string CopyVersion(const std::string& path);
 
+// The machine in the file header of the program or module at path; 0 when it has none
+// or cannot be read.
+uint16_t MachineOfFile(const std::string& path);
+
 }  // namespace check

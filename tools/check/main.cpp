@@ -1,6 +1,6 @@
 // Kelvane4-Check: tells a user, in words, whether an export through the plug-in
 // reaches the start of the companion application and, if not, why; and writes the
-// settings file for the setup program. Exit codes: ExitCodes.h.
+// settings file and answers the setup program's questions. Exit codes: ExitCodes.h.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,6 +55,24 @@ int main() {
             std::printf("%s is a copy of the plug-in, About version %s.\n", Shown(options.file).c_str(),
                         version.c_str());
             return kExitIsCopy;
+        }
+        case Mode::kHostMachine: {
+            const uint16_t machine = MachineOfFile(options.file);
+            const std::string path = Shown(options.file);
+            if (HostMachine(machine) == kMachineArm64) {
+                std::printf("%s is an ARM64 program: it loads only ARM64 modules.\n", path.c_str());
+                return kExitHostArm64;
+            }
+            if (machine == kMachineX64) {
+                std::printf("%s is an x64 program: it loads only x64 modules.\n", path.c_str());
+            } else if (machine == 0) {
+                std::printf("%s cannot be read as a program; taken as x64, as every host generation has been.\n",
+                            path.c_str());
+            } else {
+                std::printf("%s is %s; taken as x64, as every host generation has been.\n", path.c_str(),
+                            MachineName(machine).c_str());
+            }
+            return kExitHostX64;
         }
         case Mode::kCheck: break;
     }
