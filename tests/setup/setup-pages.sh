@@ -73,6 +73,29 @@ shot() {
 key() {
   xdotool key --delay 100 "$@"
 }
+# Presses Return on a setup's last page and waits for the setup to end, setting status
+# to its exit code. Now and then the window does not take the key (it came before the
+# page had the keyboard): after 10 s it is pressed once more, as a user would; a setup
+# still running a minute later is ended and the run fails.
+finish() {
+  local tenths
+  key Return
+  for ((tenths = 0; tenths < 700; tenths++)); do
+    kill -0 "$setup_pid" 2>/dev/null || break
+    if ((tenths == 100)); then
+      echo "setup pages: the last page did not take Return; pressing it again"
+      key Return
+    fi
+    sleep 0.1
+  done
+  if kill -0 "$setup_pid" 2>/dev/null; then
+    kill "$setup_pid" 2>/dev/null || true
+    fail "the setup did not end after its last page: $(cat "$work/setup.out")"
+  fi
+  status=0
+  wait "$setup_pid" || status=$?
+  setup_pid=""
+}
 wait_for() {
   local tenths
   for ((tenths = 0; tenths < 300; tenths++)); do
@@ -86,10 +109,7 @@ wait_for() {
 setup_wine "$setup" /MODUL=PH6 >"$work/setup.out" 2>&1 &
 setup_pid=$!
 shot setup-0-unknown-option
-key Return
-status=0
-wait "$setup_pid" || status=$?
-setup_pid=""
+finish
 [ "$status" = 4 ] || fail "the setup with /MODUL=PH6 ended with $status, not 4"
 
 setup_wine "$setup" >"$work/setup.out" 2>&1 &
@@ -113,10 +133,7 @@ key Return
 shot setup-6-installed
 key Return
 shot setup-7-finish
-key Return
-status=0
-wait "$setup_pid" || status=$?
-setup_pid=""
+finish
 [ "$status" = 0 ] || fail "the setup ended with $status: $(cat "$work/setup.out")"
 [ -f "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER/$KELVANE_LATER_MODULE.8be" ] || fail "no module after the setup"
 [ ! -e "$host_earlier_plugins/$KELVANE_EARLIER_MODULE.8be" ] || fail "the copy by hand stayed"
@@ -138,10 +155,7 @@ key Return
 shot setup-11-settings-not-written-details
 key Return
 shot setup-12-settings-not-written
-key Return
-status=0
-wait "$setup_pid" || status=$?
-setup_pid=""
+finish
 [ "$status" = 6 ] || fail "the setup whose settings file could not be written ended with $status, not 6"
 [ -f "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER/$KELVANE_LATER_ARM64_MODULE.8be" ] &&
   [ ! -e "$shared_plugins/$KELVANE_PLUGIN_SUBFOLDER/$KELVANE_LATER_MODULE.8be" ] ||
