@@ -19,6 +19,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib/arm64-cache.sh"
+source "$here/lib/apt-install.sh"
 
 entry="$(arm64_cache_entry arm64-toolchain "$0")"
 arm64_cache_lock arm64-toolchain
@@ -28,16 +29,7 @@ if [ -f "$entry/complete" ]; then
 fi
 
 packages=(clang-16 lld-16 llvm-16 dpkg-dev cmake ninja-build python3 xz-utils)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+apt_install_missing "${packages[@]}"
 
 arm64_cache_prune arm64-toolchain "$entry"
 stage="$entry.partial"

@@ -2,6 +2,7 @@
 # Installs what the build and the tests need on Debian 12, as root, without questions.
 # Quick when everything is there already.
 set -euo pipefail
+source "$(dirname "$0")/lib/apt-install.sh"
 
 # locales: the definitions from which the build generates the locales of its
 # code-page Wine prefixes (localedef itself is in libc-bin).
@@ -9,13 +10,4 @@ packages=(cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-app
           imagemagick libstb-dev nlohmann-json3-dev clang libclang-rt-14-dev zip unzip python3 locales
           nsis osslsigncode openssl 7zip)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+apt_install_missing "${packages[@]}"
