@@ -23,7 +23,14 @@ if [ "${1:-}" = "--module-only" ]; then
 else
   options+=(-DKELVANE_ARM64_ROOT="$("$root/scripts/arm64-root.sh")")
 fi
-cmake -S "$root" -B "$arm64_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-aarch64.cmake" \
+# A build folder configured with another toolchain (an older cache entry) keeps that
+# entry's compilers: it is configured afresh.
+fresh=()
+if [ -f "$arm64_build/CMakeCache.txt" ] &&
+   ! grep -qF "set(CMAKE_C_COMPILER \"$toolchain/bin/" "$arm64_build"/CMakeFiles/*/CMakeCCompiler.cmake 2>/dev/null; then
+  fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S "$root" -B "$arm64_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-aarch64.cmake" \
       -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
 targets=()
 if ((module_only)); then
