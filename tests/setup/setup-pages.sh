@@ -51,7 +51,10 @@ for installation in "70.0|Adobe Photoshop CS6" "110.0|Adobe Photoshop CC 2017" "
 done
 setup_reg add "$host_key\\100.0" /v Language /d en_US /f
 
-# Waits until the screen shows something new and holds still, then keeps it as NAME.
+# Waits until the screen shows something new, not the empty screen between two
+# programs, and holds still, then keeps it as NAME.
+import -window root "png:$work/screen.png"
+empty="$(identify -format '%#' "$work/screen.png")"
 last=""
 shot() {
   local picture="$shots/$1.png" previous="" now tenths
@@ -59,13 +62,13 @@ shot() {
   for ((tenths = 0; tenths < 200; tenths += 3)); do
     import -window root "png:$work/screen.png"
     now="$(identify -format '%#' "$work/screen.png")"
-    if [ "$now" != "$last" ] && [ "$now" = "$previous" ]; then
+    if [ "$now" != "$last" ] && [ "$now" != "$empty" ] && [ "$now" = "$previous" ]; then
       break
     fi
     previous="$now"
     sleep 0.3
   done
-  [ "$now" != "$last" ] || fail "$1: the screen did not change"
+  [ "$now" != "$last" ] && [ "$now" != "$empty" ] || fail "$1: the screen showed nothing new"
   last="$now"
   mv "$work/screen.png" "$picture"
   echo "setup pages: $picture"
