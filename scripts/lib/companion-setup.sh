@@ -19,6 +19,10 @@
 #     SECONDS; returns 1 when none came in that time.
 # companion_record_field FOLDER KEY
 #     Prints the value of KEY in the first record of the stand-in in FOLDER.
+# companion_received_ok FOLDER FILE SECONDS
+#     Waits, as companion_wait_for_record does, for the stand-in in FOLDER to record
+#     its start, and checks that it was started on FILE (a Linux path) and judged it
+#     "ok"; otherwise prints what it saw and returns 1.
 
 wine_windows_path() {
   local path drive_c
@@ -61,4 +65,12 @@ companion_wait_for_record() {
 
 companion_record_field() {
   sed -n "s/^$2 //p" "$1/received.log" | head -n 1
+}
+
+companion_received_ok() {
+  local file
+  companion_wait_for_record "$1" "$3" || { echo "the stand-in left no complete record"; return 1; }
+  file="$(companion_record_field "$1" file)"
+  [ "$file" = "$(wine_windows_path "$2")" ] || { echo "the stand-in got $file"; return 1; }
+  [ "$(companion_record_field "$1" verdict)" = ok ] || { echo "the stand-in's verdict: $(cat "$1/received.log")"; return 1; }
 }

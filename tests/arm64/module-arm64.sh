@@ -57,11 +57,8 @@ if [ "$status" -ne 0 ]; then
   cat "$work/host.out" >&2
   fail "the export through $KELVANE_LATER_ARM64_MODULE_FILE ended with status $status"
 fi
-companion_wait_for_record "$app" 60 || fail "the stand-in left no complete record"
 exported="$temp/$KELVANE_EXCHANGE_FOLDER/TestChart.ppm"
-[ "$(companion_record_field "$app" file)" = "$(wine_windows_path "$exported")" ] ||
-  fail "the stand-in got $(companion_record_field "$app" file)"
-[ "$(companion_record_field "$app" verdict)" = ok ] || fail "the stand-in's verdict: $(cat "$app/received.log")"
+received="$(companion_received_ok "$app" "$exported" 60)" || fail "$received"
 [ "$(pamfile "$exported")" = "$exported:	PPM raw, 64 by 8  maxval 65535" ] || fail "netpbm: $(pamfile "$exported")"
 echo "arm64: the simulator for ARM64 exported TestChart.ppm (64 x 8) through $KELVANE_LATER_ARM64_MODULE_FILE" \
   "and started the stand-in for ARM64: verdict ok"

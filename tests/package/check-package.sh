@@ -171,11 +171,8 @@ for module in Kelvane4_PH6_x64 Kelvane4_PH7_x64; do
     cat "$work/host.out" >&2
     fail "the export through the unpacked $module.8be ended with status $status"
   fi
-  companion_wait_for_record "$app" 30 || fail "$module: the stand-in left no complete record"
   exported="$temp/$KELVANE_EXCHANGE_FOLDER/TestChart.ppm"
-  received="$(companion_record_field "$app" file)"
-  [ "$received" = "$(wine_windows_path "$exported")" ] || fail "$module: the stand-in got $received"
-  [ "$(companion_record_field "$app" verdict)" = ok ] || fail "$module: the stand-in's verdict: $(cat "$app/received.log")"
+  received="$(companion_received_ok "$app" "$exported" 30)" || fail "$module: $received"
   # netpbm's reading of the file.
   [ "$(pamfile "$exported")" = "$exported:	PPM raw, 64 by 8  maxval 65535" ] || fail "$module: $(pamfile "$exported")"
   echo "package: the unpacked $module.8be exported TestChart.ppm (64 x 8) and started the stand-in: verdict ok"

@@ -66,6 +66,18 @@ expect "first verdict" ok "$(companion_record_field "$app" verdict)"
 expect "a value with blanks" 'C:\a legend.ppm' "$(companion_record_field "$app" file)"
 expect "a missing key" "" "$(companion_record_field "$app" preview)"
 
+# The record of a start on a file, as a test expects it: the right file and "ok", or
+# what was seen instead.
+received() {
+  printf 'run\nfile Z:\\tmp\\%s\n%s' "$1" "$2" >"$app/received.log"
+  said="$(companion_received_ok "$app" "/tmp/a b.ppm" 0)" && echo "0 $said" || echo "1 $said"
+}
+expect "received: the file, ok" "0 " "$(received 'a b.ppm' $'verdict ok\nend\n')"
+expect "received: another file" '1 the stand-in got Z:\tmp\other.ppm' "$(received other.ppm $'verdict ok\nend\n')"
+expect "received: not ok" $'1 the stand-in\'s verdict: run\nfile Z:\\tmp\\a b.ppm\nverdict bad: short\nend' \
+  "$(received 'a b.ppm' $'verdict bad: short\nend\n')"
+expect "received: no complete record" "1 the stand-in left no complete record" "$(received 'a b.ppm' '')"
+
 if ((failures)); then
   echo "$failures of the companion helper's checks failed" >&2
   exit 1

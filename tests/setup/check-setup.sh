@@ -257,10 +257,7 @@ if [ "$status" -ne 0 ] || [ "$result" != 0 ]; then
   cat "$work/host.out" >&2
   fail "the export through the installed module ended with status $status"
 fi
-companion_wait_for_record "$app" 30 || fail "the stand-in left no complete record"
-[ "$(companion_record_field "$app" file)" = "$(wine_windows_path "$exchange/TestChart.ppm")" ] ||
-  fail "the stand-in got $(companion_record_field "$app" file)"
-[ "$(companion_record_field "$app" verdict)" = ok ] || fail "the stand-in's verdict: $(cat "$app/received.log")"
+received="$(companion_received_ok "$app" "$exchange/TestChart.ppm" 30)" || fail "$received"
 echo "setup: the installed module exported TestChart.ppm and started the stand-in: verdict ok"
 
 # Everything outside the places that the README documents for the setup: the shared
