@@ -79,13 +79,14 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     // in the child's error output: one more try, said on this process's own output.
     BOOL started = FALSE;
     DWORD error = 0;
-    for (int attempt = 1; attempt <= 2 && !started; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
         started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                                  nullptr, &startup, &process);
         if (started) break;
         error = GetLastError();
         std::fprintf(stderr, "RunProcess: cannot start %s (error %lu), attempt %d\n", commandLine.c_str(),
                      static_cast<unsigned long>(error), attempt);
+        if (attempt == 2) break;
         Sleep(500);
     }
     CloseHandle(input);
