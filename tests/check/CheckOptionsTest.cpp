@@ -205,6 +205,21 @@ TEST(CheckExitCodes, AreTheDocumentedNumbers) {
     EXPECT_EQ(check::kExitNoCompanion, 10);
     EXPECT_EQ(check::kExitWriteFailed, 11);
     EXPECT_EQ(check::kExitFolderUnusable, 12);
+    EXPECT_EQ(check::kExitNotACopy, 13);
+    EXPECT_EQ(check::kExitSettingsKept, 14);
+    EXPECT_EQ(check::kExitHostArm64, 15);
+    // The setup program's and the uninstaller's, which deployment tools read.
+    EXPECT_EQ(check::kSetupDone, 0);
+    EXPECT_EQ(check::kSetupCancelled, 1);
+    EXPECT_EQ(check::kSetupHostRunning, 2);
+    EXPECT_EQ(check::kSetupNotAdministrator, 3);
+    EXPECT_EQ(check::kSetupBadOption, 4);
+    EXPECT_EQ(check::kSetupFileError, 5);
+    EXPECT_EQ(check::kSetupSettingsNotWritten, 6);
+    EXPECT_EQ(check::kSetupForeignFile, 7);
+    EXPECT_EQ(check::kSetupNewerInstalled, 8);
+    EXPECT_EQ(check::kSetupNotRegistered, 9);
+    EXPECT_EQ(check::kSetupBusy, 1618);
 }
 
 }  // namespace

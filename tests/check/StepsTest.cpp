@@ -597,8 +597,71 @@ TEST(CopiesStep, TwoCopiesForOneInstallationOrAForeignMachineIsAProblem) {
     f.copies[1].machine = 0x014C;
     EXPECT_EQ(JudgeCopies(f).found,
               "D:\\PS\\Plug-ins\\B.8be is 32-bit (x86), which a 64-bit Adobe Photoshop does not load.");
-    EXPECT_EQ(JudgeCopies(CopiesFacts{"C:\\CC", {}, {}, {}}).found,
-              "no copy in C:\\CC and the plug-in folders of 0 registered installations.");
+}
+
+// The question users ask most: "it does not show up". No registered installation
+// loads a working copy, and the step says what stands where instead.
+TEST(CopiesStep, NoHostLoadsAWorkingCopy) {
+    const std::string module = "C:\\CC\\Kelvane 4\\Kelvane4_PH7_x64.8be";
+    const std::string reads = ". Adobe Photoshop reads plug-ins from C:\\CC, D:\\PS\\Plug-ins.";
+    const std::string none =
+        "no installation of Adobe Photoshop registered here loads a working copy of the plug-in, so none shows it in "
+        "its Export menu: ";
+    struct Row {
+        const char* name;
+        bool registered;  // an installation of the host
+        std::vector<FoundCopy> shared;
+        std::vector<OddFile> odd;
+        bool setupInstalled;  // the uninstall entry names module
+        ModuleKind recorded;  // what stands there now
+        bool whereHostsRead;
+        std::string found;
+    };
+    const Row rows[] = {
+        {"no host registered, nothing installed", false, {}, {}, false, ModuleKind::kMissing, false,
+         "no installation of Adobe Photoshop is registered on this computer (HKLM\\SOFTWARE\\Adobe\\Photoshop names "
+         "none), so none is known to load the plug-in; there is no copy in C:\\CC, D:\\PS\\Plug-ins."},
+        {"no host registered, a copy in the shared folder", false, {{"C:\\CC\\A.8be", "v1.71", 0x8664}}, {}, false,
+         ModuleKind::kMissing, false,
+         "no installation of Adobe Photoshop is registered on this computer (HKLM\\SOFTWARE\\Adobe\\Photoshop names "
+         "none), so none is known to load the plug-in; C:\\CC\\A.8be (v1.71, 64-bit (x64)) is in C:\\CC."},
+        {"after an uninstall", true, {}, {}, false, ModuleKind::kMissing, false,
+         none + "there is no copy in C:\\CC, D:\\PS\\Plug-ins" + reads},
+        {"the module deleted", true, {}, {}, true, ModuleKind::kMissing, true,
+         none + "the module that the setup installed, " + module + ", is gone" + reads},
+        {"the module empty", true, {}, {{module, true}}, true, ModuleKind::kEmpty, true,
+         none + module + " is an empty file" + reads},
+        {"the module replaced by another maker's file", true, {}, {{module, false}}, true, ModuleKind::kForeign, true,
+         none + module + " is no copy of the plug-in, though it has a module's name" + reads},
+        {"installed where no host looks", true, {}, {}, true, ModuleKind::kCopy, false,
+         none + module + ", which the setup installed, lies in no folder that Adobe Photoshop reads" + reads},
+    };
+    for (const Row& row : rows) {
+        CopiesFacts f;
+        f.sharedFolder = "C:\\CC";
+        f.folders = {"C:\\CC", "D:\\PS\\Plug-ins"};
+        f.copies = row.shared;
+        for (size_t i = 0; i < row.shared.size(); ++i) f.shared.push_back(i);
+        if (row.registered) f.installations = {{"2025", {}, 0x8664}};
+        f.odd = row.odd;
+        if (row.setupInstalled) f.recorded = module;
+        f.recordedKind = row.recorded;
+        f.recordedWhereHostsRead = row.whereHostsRead;
+        const StepResult result = JudgeCopies(f);
+        EXPECT_FALSE(result.passed) << row.name;
+        EXPECT_EQ(result.hostCode, 0) << row.name;
+        EXPECT_EQ(result.found, row.found) << row.name;
+    }
+    CopiesFacts gone;
+    gone.sharedFolder = "C:\\CC";
+    gone.folders = {"C:\\CC"};
+    gone.installations = {{"2025", {}, 0x8664}};
+    EXPECT_EQ(StepLine(StepId::kCopies, JudgeCopies(gone)),
+              "5 plug-in copies: PROBLEM, " + none +
+                  "there is no copy in C:\\CC. Adobe Photoshop reads plug-ins from C:\\CC. What to do: run the setup "
+                  "again, or copy the module for your Adobe Photoshop (Kelvane4_PH7_x64.8be for the later generation, "
+                  "Kelvane4_PH6_x64.8be for the earlier one, Kelvane4_PH7_arm64.8be where it runs as an ARM64 program) "
+                  "into one of those folders; then restart Adobe Photoshop.");
 }
 
 TEST(CopiesStep, EachHostLoadsTheCopiesOfItsOwnMachine) {

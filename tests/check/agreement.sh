@@ -46,6 +46,16 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 table=()
+# An installation of the host, and the module in the shared folder, for every row: an
+# export is reached exactly where a user whose host shows the plug-in reaches it.
+# The copies' rows change them and put them back.
+base_host="$work/host"
+mkdir -p "$base_host/Plug-ins" "$shared"
+cp "$module" "$shared/"
+register_base_host() {
+  "$wine_run" reg add "$host_key" /v ApplicationPath /d "$(wine_windows_path "$base_host")" /reg:64 /f >/dev/null </dev/null
+}
+register_base_host
 
 # ---- One row's surroundings -------------------------------------------------------
 
@@ -378,7 +388,7 @@ mkdir -p "$host_plugins/Export"
 cp "$earlier_module" "$host_plugins/Export/"
 "$wine_run" reg add "$host_key" /v ApplicationPath /d "$(wine_windows_path "$row_dir/host")" /reg:64 /f >/dev/null </dev/null
 expect_row "two copies for one host" 5 "5 plug-in copies: PROBLEM, Adobe Photoshop Kelvane check $$ loads 2 copies: $shared_win\\$(basename "$module") (v1.71, 64-bit (x64)), $(wine_windows_path "$host_plugins")\\Export\\$(basename "$earlier_module") (v1.61, 64-bit (x64))."
-"$wine_run" reg delete "$host_key" /reg:64 /f >/dev/null </dev/null
+register_base_host
 
 new_row 30
 rm -rf "$shared"
@@ -388,6 +398,14 @@ perl -e 'local $/; my $m = <STDIN>; my $pe = unpack("V", substr($m, 0x3C, 4)); s
   <"$module" >"$row_dir/plugins/$(basename "$module")"
 "$wine_run" reg add "$host_key\\PluginPath" /ve /d "$(wine_windows_path "$row_dir/plugins")" /reg:64 /f >/dev/null </dev/null
 expect_row "a 32-bit copy" 5 "5 plug-in copies: PROBLEM, $(wine_windows_path "$row_dir/plugins")\\$(basename "$module") is 32-bit (x86), which a 64-bit Adobe Photoshop does not load."
+"$wine_run" reg delete "$host_key\\PluginPath" /reg:64 /f >/dev/null </dev/null
+
+# No copy where the host looks: the export itself works, but the host shows no entry.
+new_row 37
+shared_root="$(wine_windows_path "$(dirname "$shared")")"
+expect_row "no copy where a host looks" 5 "5 plug-in copies: PROBLEM, no installation of Adobe Photoshop registered here loads a working copy of the plug-in, so none shows it in its Export menu: there is no copy in $shared_root, $(wine_windows_path "$base_host")\\Plug-ins. Adobe Photoshop reads plug-ins from $shared_root, $(wine_windows_path "$base_host")\\Plug-ins."
+mkdir -p "$shared"
+cp "$module" "$shared/"
 
 echo
 printf '%-30s| %4s | %6s | %-5s| %s\n' "set-up" "exit" "module" "agree" "the check's first failing line (or its last)"

@@ -91,8 +91,9 @@ TEST_P(UserPrefixExport, ReachesTheCompanionThroughTheFoldersTheModuleSpells) {
     const check::SettingsFacts settings = check::GatherSettings(profile_, value, folder);
     EXPECT_TRUE(settings.moduleReads);
 
-    // The whole check, as a user runs it.
-    EXPECT_EQ(check::RunCheck(check::Options{}), check::kExitLaunchReached);
+    // The whole check, as a user runs it: steps 1 to 4 pass, and step 5 says that no
+    // installation of the host is registered in this prefix.
+    EXPECT_EQ(check::RunCheck(check::Options{}), check::kExitCopiesNeedCare);
     std::fflush(stdout);
 
     test::FakeHost host;

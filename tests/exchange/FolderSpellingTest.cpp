@@ -11,18 +11,11 @@
 
 #include "exchange/UnicodeSettings.h"
 #include "support/CodePages.h"
+#include "support/Latin1.h"
 
 namespace {
 
-// Latin-1 as a single-byte code page: every character below U+0100 is one byte.
-bool Latin1(const std::u16string& units, std::string& text) {
-    text.clear();
-    for (const char16_t unit : units) {
-        if (unit > 0xFF) return false;
-        text += static_cast<char>(unit);
-    }
-    return true;
-}
+using test::Latin1;
 
 const std::u16string kUser = u"C:\\users\\\u0414\u0438\u043C\u0430";  // Дима
 

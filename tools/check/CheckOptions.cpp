@@ -150,6 +150,13 @@ std::string HelpText(const char* program) {
            " --host-machine FILE   tell which module the host program FILE loads, as step 5 does\n"
            "  " +
            p +
+           " --setup-plan [SETUP OPTIONS]\n"
+           "                                        say what the setup would do here with those options\n"
+           "  " +
+           p +
+           " --uninstall-plan [/S] say what the uninstaller would remove here\n"
+           "  " +
+           p +
            " --help               this text\n"
            "\n"
            "The check walks the steps of an export in the order the plug-in takes them,\n"
@@ -220,6 +227,9 @@ std::string HelpText(const char* program) {
            "  " +
            std::to_string(kExitUsage) +
            "  the command line was not understood\n"
+           "Exit codes of --setup-plan and --uninstall-plan: the code the setup or the\n"
+           "uninstaller would end with before changing anything, 0 when it would go on\n"
+           "(INSTALL.txt lists them), or 9 for its command line.\n"
            "Exit codes of --host-machine:\n"
            "  " +
            std::to_string(kExitHostX64) +

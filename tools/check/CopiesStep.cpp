@@ -52,6 +52,65 @@ std::vector<size_t> Loaded(const CopiesFacts& facts, const Installation& install
     return all;
 }
 
+std::string Joined(const std::vector<std::string>& parts, const std::string& between) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : between) + part;
+    return text;
+}
+
+// What stands where the hosts look, or where the setup put the module, in words.
+std::string WhatIsThere(const CopiesFacts& f) {
+    std::vector<std::string> parts;
+    for (const OddFile& odd : f.odd) {
+        parts.push_back(odd.path + (odd.empty ? " is an empty file" : " is no copy of the plug-in, though it has a module's name"));
+    }
+    const std::string installed = f.recorded + ", which the setup installed, ";
+    switch (f.recorded.empty() ? ModuleKind::kCopy : f.recordedKind) {
+        case ModuleKind::kMissing: parts.push_back("the module that the setup installed, " + f.recorded + ", is gone"); break;
+        case ModuleKind::kFolder: parts.push_back(installed + "is a folder"); break;
+        case ModuleKind::kEmpty:
+            if (!f.recordedWhereHostsRead) parts.push_back(installed + "is an empty file");
+            break;
+        case ModuleKind::kForeign:
+            if (!f.recordedWhereHostsRead) parts.push_back(installed + "is no copy of the plug-in");
+            break;
+        case ModuleKind::kCopy:
+            if (!f.recorded.empty() && !f.recordedWhereHostsRead) {
+                parts.push_back(installed + "lies in no folder that Adobe Photoshop reads");
+            }
+            break;
+    }
+    if (!f.copies.empty()) {
+        std::vector<size_t> all(f.copies.size());
+        for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+        parts.push_back(DescribeAll(f, all) + " is in " + f.sharedFolder);
+    }
+    if (parts.empty()) parts.push_back("there is no copy in " + Joined(f.folders, ", "));
+    return Joined(parts, "; ");
+}
+
+StepResult NoHostLoads(const CopiesFacts& f) {
+    const std::string host = names::kHostName;
+    if (f.installations.empty()) {
+        return Failed(0,
+                      "no installation of " + host + " is registered on this computer (HKLM\\" +
+                          names::kHostRegistryKey + " names none), so none is known to load the plug-in; " +
+                          WhatIsThere(f) + ".",
+                      "if " + host + " is installed, copy the module for it into its Plug-ins folder, or name the "
+                      "folder that holds the module in " + host + " (Edit > Preferences > Plug-ins > Additional "
+                      "Plug-ins Folder); then restart " + host + ".");
+    }
+    return Failed(0,
+                  "no installation of " + host + " registered here loads a working copy of the plug-in, so none "
+                  "shows it in its Export menu: " + WhatIsThere(f) + ". " + host + " reads plug-ins from " +
+                      Joined(f.folders, ", ") + ".",
+                  std::string("run the setup again, or copy the module for your ") + names::kHostName + " (" +
+                      names::kLaterModule + names::kModuleSuffix + " for the later generation, " +
+                      names::kEarlierModule + names::kModuleSuffix + " for the earlier one, " +
+                      names::kLaterArm64Module + names::kModuleSuffix +
+                      " where it runs as an ARM64 program) into one of those folders; then restart " + host + ".");
+}
+
 }  // namespace
 
 uint16_t HostMachine(uint16_t programMachine) {
@@ -129,9 +188,12 @@ StepResult JudgeCopies(const CopiesFacts& f) {
             f.sharedFolder + " holds " + std::to_string(f.shared.size()) + " copies: " + DescribeAll(f, f.shared) + ".",
             keep);
     }
+    if (std::none_of(f.installations.begin(), f.installations.end(),
+                     [&f](const Installation& i) { return !Loaded(f, i).empty(); })) {
+        return NoHostLoads(f);
+    }
     const std::string where = f.sharedFolder + " and the plug-in folders of " + std::to_string(f.installations.size()) +
                               " registered installation" + (f.installations.size() == 1 ? "" : "s");
-    if (f.copies.empty()) return Passed("no copy in " + where + ".");
     std::vector<size_t> all(f.copies.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = i;
     std::string each;

@@ -2,7 +2,11 @@
 // the host's shared plug-in folder and in the plug-in folders each installation
 // registers, each loaded only by a host program of its own machine (x64 or ARM64).
 // Two copies for one installation, a copy that no registered host can load, or an
-// ARM64 host that loads none, is a problem; an export works either way.
+// ARM64 host that loads none, is a problem; and so is a computer where no registered
+// installation loads a working copy at all, where the host shows no menu entry for
+// the plug-in (none installed, an empty file or another maker's of its name, a copy
+// only where no host looks, no installation registered). An export that the host
+// starts works either way.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "StepReport.h"
+#include "setup/SetupFacts.h"
 
 namespace check {
 
@@ -25,11 +30,23 @@ struct Installation {
     uint16_t machine = 0;        // of its Photoshop.exe; 0 when unreadable, taken as x64
 };
 
+// A file of one of the modules' names where a host looks that is no copy.
+struct OddFile {
+    std::string path;  // shown form
+    bool empty = false;
+};
+
 struct CopiesFacts {
     std::string sharedFolder;       // shown form
     std::vector<FoundCopy> copies;  // each file once
     std::vector<size_t> shared;     // found in the shared folder
     std::vector<Installation> installations;
+    std::vector<std::string> folders;  // every folder a host reads, shown form
+    std::vector<OddFile> odd;
+    // The module the setup installed, as its uninstall entry records it; "" when none.
+    std::string recorded;  // shown form
+    ModuleKind recordedKind = ModuleKind::kMissing;
+    bool recordedWhereHostsRead = false;
 };
 
 constexpr uint16_t kMachineX64 = 0x8664;

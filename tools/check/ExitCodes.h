@@ -33,4 +33,26 @@ constexpr int kExitNotACopy = 13;
 constexpr int kExitHostX64 = 0;
 constexpr int kExitHostArm64 = 15;
 
+// The setup program's and its uninstaller's exit codes, as deployment tools see them.
+// The setup's script takes their names from here (generated as EXIT_DONE and so on);
+// its planner (setup/InstallPlan.h) decides every one before anything changes, but
+// for those of the carrying out: a file or key that could not be written, and the
+// settings file.
+constexpr int kSetupDone = 0;
+constexpr int kSetupCancelled = 1;         // by the user on a page; NSIS's own code
+constexpr int kSetupHostRunning = 2;       // the host runs: nothing changed
+constexpr int kSetupNotAdministrator = 3;  // nothing changed
+constexpr int kSetupBadOption = 4;         // an option not understood, or a value that cannot work
+// The install: a file or key could not be written or removed, and everything was put
+// back. The uninstall: something could not be removed; its entry stays, so that it
+// can be run again.
+constexpr int kSetupFileError = 5;
+constexpr int kSetupSettingsNotWritten = 6;  // installed, but not the settings file of the user who ran it
+constexpr int kSetupForeignFile = 7;         // a file of another maker stands where the module goes: nothing changed
+constexpr int kSetupNewerInstalled = 8;      // a newer version is installed, and /DOWNGRADE was not given
+constexpr int kSetupNotRegistered = 9;       // an uninstaller that is not the registered one: nothing removed
+// Another setup or uninstaller of the plug-in runs: nothing changed. Windows
+// Installer's code for the same, which deployment tools know to try again later.
+constexpr int kSetupBusy = 1618;
+
 }  // namespace check
