@@ -1,83 +1,19 @@
 #!/usr/bin/env bash
 # Builds the modules through the same builds as the tests and writes the release
-# package dist/Kelvane4-<version>-win64.zip: both x64 modules, the ARM64 module
-# (scripts/build-arm64.sh, build-arm64/ or $KELVANE_ARM64_BUILD_DIR) and the check
-# program as built, INSTALL.txt, Plugin.ini.example and SHA256SUMS. The same commit always
-# gives the same bytes: every entry has the commit's time, mode 0644 and a fixed
-# place in the zip. Beside it the setup program Kelvane4-<version>-setup.exe
-# (package/setup/), and SHA256SUMS of both.
+# package dist/Kelvane4-<version>-win64.zip and the setup program beside it, through
+# the build target release_package (scripts/lib/make-package.sh says what they hold).
 #
 #   ./scripts/package.sh
 #
-# The zip goes to dist/ (or $KELVANE_DIST_DIR); $SOURCE_DATE_EPOCH, when set,
-# replaces the commit's time. With KELVANE_SIGN_PFX and KELVANE_SIGN_PASSWORD_FILE
-# (see scripts/sign-file.sh) the modules, the check program, the uninstaller and the
-# setup are signed; without them nothing is.
+# The package goes to dist/ (or $KELVANE_DIST_DIR); $SOURCE_DATE_EPOCH and the signing
+# variables are make-package.sh's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELVANE_BUILD_DIR:-$root/build}"
 arm64_build="${KELVANE_ARM64_BUILD_DIR:-$root/build-arm64}"
-dist="${KELVANE_DIST_DIR:-$root/dist}"
 
 "$root/scripts/install-deps.sh"
 KELVANE_BUILD_DIR="$build" "$root/scripts/build.sh"
 KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" "$root/scripts/build-arm64.sh" --module-only
-source "$build/package/package-info.sh"
-source "$build/package/setup-info.sh"
-source "$build/shared-names.sh"
-epoch="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}"
-
-stage="$(mktemp -d)"
-trap 'rm -rf "$stage"' EXIT
-# The guide first, as a user browsing the zip sees it; the sums last.
-files=(INSTALL.txt)
-for module in $KELVANE_PACKAGE_MODULES; do
-  files+=("$module.8be")
-  cp "$build/modules/$module.8be" "$stage/"
-done
-for module in $KELVANE_PACKAGE_ARM64_MODULES; do
-  files+=("$module.8be")
-  cp "$arm64_build/modules/$module.8be" "$stage/"
-done
-files+=("$KELVANE_CHECK_FILE")
-cp "$build/tools/$KELVANE_CHECK_FILE" "$stage/"
-files+=(Plugin.ini.example)
-signed=()
-if [ -n "${KELVANE_SIGN_PFX:-}" ]; then
-  (cd "$stage" && "$root/scripts/sign-file.sh" *.8be "$KELVANE_CHECK_FILE")
-  signed=(-DKELVANE_SIGN_COMMAND="\"$root/scripts/sign-file.sh\" \"%1\"")
-fi
-cp "$KELVANE_PACKAGE_DIR/INSTALL.txt" "$KELVANE_PACKAGE_DIR/Plugin.ini.example" "$stage/"
-# The guide's edition for the installed folder, for the setup only.
-mkdir "$stage/setup"
-cp "$KELVANE_PACKAGE_DIR/setup/INSTALL.txt" "$stage/setup/"
-(cd "$stage" && sha256sum -- "${files[@]}" >SHA256SUMS)
-files+=(SHA256SUMS)
-
-# Zip keeps each file's mode and its time as local time: both are fixed here.
-(
-  cd "$stage"
-  chmod 0644 -- "${files[@]}"
-  touch -d "@$epoch" -- "${files[@]}"
-  TZ=UTC zip -X -D -9 -q package.zip -- "${files[@]}"
-)
-mkdir -p "$dist"
-zip="$dist/$KELVANE_PACKAGE_NAME.zip"
-mv "$stage/package.zip" "$zip"
-
-# The setup holds the same files as the zip; it keeps no file time (SetDateSave off).
-setup="$KELVANE_SETUP_NAME.exe"
-makensis -V2 -DKELVANE_NAMES="$KELVANE_SETUP_NAMES" -DKELVANE_STAGE="$stage" \
-  -DKELVANE_OUTFILE="$stage/$setup" "${signed[@]}" "$KELVANE_SETUP_SCRIPT" >"$stage/makensis.log" || {
-  cat "$stage/makensis.log" >&2
-  exit 1
-}
-if [ -n "${KELVANE_SIGN_PFX:-}" ]; then
-  "$root/scripts/sign-file.sh" "$stage/$setup"
-fi
-chmod 0644 "$stage/$setup"
-mv "$stage/$setup" "$dist/$setup"
-(cd "$dist" && sha256sum -- "$KELVANE_PACKAGE_NAME.zip" "$setup" >SHA256SUMS)
-echo "package: $zip"
-unzip -l "$zip"
-echo "setup: $dist/$setup"
+KELVANE_DIST_DIR="${KELVANE_DIST_DIR:-$root/dist}" KELVANE_ARM64_BUILD_DIR="$arm64_build" \
+  cmake --build "$build" --target release_package

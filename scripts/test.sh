@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: the x64 Windows tests under Wine (window
-# tests on a virtual display), the native sanitizer and fuzzing runs, then the ARM64
-# build's tests under the ARM64 Wine (scripts/test-arm64.sh), and last the release
-# package, which holds the modules of both builds.
+# tests on a virtual display), among them the setup's from the release package that
+# the build makes once before them, the native sanitizer and fuzzing runs, then the
+# ARM64 build's tests under the ARM64 Wine (scripts/test-arm64.sh), and last the
+# release package made again and signed. Each build folder has one writer at a time:
+# nothing builds while tests run from it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELVANE_BUILD_DIR:-$root/build}"
@@ -10,16 +12,15 @@ arm64_build="${KELVANE_ARM64_BUILD_DIR:-$root/build-arm64}"
 
 "$root/scripts/install-deps.sh"
 KELVANE_BUILD_DIR="$build" "$root/scripts/build.sh"
+# The release package that the setup's tests install from, with the ARM64 module.
+KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" "$root/scripts/build-arm64.sh" --module-only
+KELVANE_ARM64_BUILD_DIR="$arm64_build" cmake --build "$build" --target release_package >/dev/null
 
 source "$root/scripts/lib/wine-session.sh"
 status=0
 
 # Tests without windows run with no display.
 unset DISPLAY
-# The setup program, beside them in a prefix and a wineserver of its own.
-setup_log="$build/check-setup.log"
-KELVANE_BUILD_DIR="$build" "$root/tests/setup/check-setup.sh" >"$setup_log" 2>&1 &
-setup_check=$!
 wine_session_start "$build/wineprefix"
 # The prefixes of given ANSI code pages, one wineserver each, started in the
 # environment (locale and prefix) that the build generated for each.
@@ -31,8 +32,6 @@ ctest --test-dir "$build" -LE window --output-on-failure -j "$(nproc)" || status
 for environment in "${codepage_environments[@]}"; do
   (source "$environment" && wine_session_stop)
 done
-wait "$setup_check" || status=1
-cat "$setup_log"
 wine_session_stop
 
 # Window tests on a virtual display. Their wineserver starts inside xvfb-run, so
@@ -45,8 +44,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   result=0
   ctest --test-dir "$2" -L window --output-on-failure || result=1
   wine_session_stop
-  # The pages of the setup program, in its own prefix.
-  KELVANE_BUILD_DIR="$2" "$1/tests/setup/setup-pages.sh" || result=1
   exit $result' window-tests "$root" "$build" || status=1
 
 # The pure core natively, under sanitizers, and a short run of every fuzzer.

@@ -8,22 +8,12 @@
 ; KELVANE_STAGE holds the three modules and the check program as they ship, and in
 ; setup\ the guide's edition for the installed folder (INSTALL.txt).
 ;
-; Where each file goes, and why:
-; - the module (the later generation's for the host's machine, HostMachine.nsh):
-;   <plug-in folder>\Kelvane 4\, the plug-in folder being the host's shared
-;   one below Common Files (every recent generation reads it, and a host's update
-;   leaves it alone) or a registered installation's Plug-ins folder (/D= or the page);
-; - the check program, INSTALL.txt and the uninstaller: Program Files\Kelvane 4 Export
-;   Plug-in\. Not beside the module, since the host scans its plug-in folders and a
-;   host's own folder goes when that host is removed; not in the application's folder,
-;   which another setup owns. Below Program Files only administrators can change them,
-;   and every user's first-logon step runs the check program from there.
-;
-; Silent use: /S, /D=<plug-in folder> (last, without quotation marks),
-; /APPDIR="<application folder>", /MODULE=PH6|PH7 (Options.nsh). Exit codes: ExitCodes.nsh.
-;
-; An install changes nothing until every option is checked, and puts everything back
-; (the earlier copies, tools and keys) when a step before the settings fails.
+; The script decides nothing of its own. The check program's planner (tools/check/
+; setup/) decides what the setup does on this computer, from its command line and the
+; pages' choices (Plan.nsh): the options and their errors, the module and its folder,
+; the earlier copies, a file of another maker, the application's folder, a downgrade,
+; and every exit code but those of the carrying out (Install.nsh). Its words on the
+; same computer: Kelvane4-Check.exe --setup-plan <options>.
 
 Unicode true
 ; The host and the module are 64-bit only, and so is the setup: Program Files, Common
@@ -44,43 +34,36 @@ SetCompressor /SOLID lzma
 !include MUI2.nsh
 !include nsDialogs.nsh
 
-!include ExitCodes.nsh
-!include Paths.nsh
-!include Options.nsh
-!include Administrator.nsh
-!include HostProcess.nsh
-!insertmacro KELVANE_ADMINISTRATOR_FUNCTIONS ""
-!insertmacro KELVANE_ADMINISTRATOR_FUNCTIONS "un."
-!insertmacro KELVANE_HOST_PROCESS_FUNCTIONS ""
-!insertmacro KELVANE_HOST_PROCESS_FUNCTIONS "un."
+!include Plan.nsh
+!include Files.nsh
+!insertmacro KELVANE_ONE_AT_A_TIME_FUNCTION ""
+!insertmacro KELVANE_ONE_AT_A_TIME_FUNCTION "un."
+!insertmacro KELVANE_PLAN_FUNCTION "" install
+!insertmacro KELVANE_PLAN_FUNCTION "un." uninstall
+!insertmacro KELVANE_STOP_FUNCTION ""
+!insertmacro KELVANE_STOP_FUNCTION "un."
+!insertmacro KELVANE_PLAN_DETAILS_FUNCTION ""
+!insertmacro KELVANE_PLAN_DETAILS_FUNCTION "un."
+!insertmacro KELVANE_REMOVE_EACH_FUNCTION ""
+!insertmacro KELVANE_REMOVE_EACH_FUNCTION "un."
 
-Var Module      ; the module's name without .8be: the earlier one, or $LaterModule
-Var AppDir      ; the application's folder, for the settings file
-Var ModuleDir   ; $INSTDIR\Kelvane 4
-Var ToolsDir    ; the check program, the guide and the uninstaller
+; What the plan decided, as the carrying out uses it.
+Var Module        ; the module's file name
+Var ModuleFolder  ; <plug-in folder>\Kelvane 4
+Var ModuleFile
+Var ToolsDir      ; the check program, the guide and the uninstaller
+Var AppDir        ; the application folder page's field
 ; The texts of the last two pages, which tell how the install ended.
 Var DoneHeader
 Var DoneSubheader
 Var FinishTitle
 Var FinishText
-Var UninstallText  ; the uninstaller's confirmation: what goes, and from where
-; The levels of the plug-in folder that the setup made, which the uninstaller removes
-; when they are left empty: made now, recorded for this install, and the earlier
-; install's folder and record.
-Var MadeNow
-Var MadeFolder
-Var EarlierFolder
-Var EarlierMade
 
 Name "${KELVANE_PRODUCT} ${KELVANE_VERSION}"
 OutFile "${KELVANE_OUTFILE}"
 RequestExecutionLevel admin
 ; Installed files get the time they are installed, and the setup holds no build time.
 SetDateSave off
-InstallDir "$COMMONFILES64\${KELVANE_SHARED_PLUGIN_FOLDER}"
-!include Registration.nsh
-; An upgrade installs where the earlier version did.
-InstallDirRegKey HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolder
 ShowInstDetails show
 ShowUninstDetails show
 SpaceTexts none
@@ -100,12 +83,9 @@ VIAddVersionKey LegalCopyright "${KELVANE_PUBLISHER}"
   !uninstfinalize '${KELVANE_SIGN_COMMAND}' = 0
 !endif
 
-!include HostFolders.nsh
-!include HostMachine.nsh
-!include EarlierCopies.nsh
-!include EarlierState.nsh
+!include Registration.nsh
+!include Install.nsh
 !include PluginFolderPage.nsh
-!include ApplicationFolder.nsh
 !include Uninstall.nsh
 
 !define MUI_ABORTWARNING
@@ -124,8 +104,11 @@ Page custom PluginFolderPage PluginFolderPageLeave
 !define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "$DoneHeader"
 !define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "$DoneSubheader"
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Nothing was installed"
-!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "A file could not be copied or removed (see below). Every earlier file and setting is as it was."
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "A file or key could not be written or removed (see below). Every earlier file and setting is as it was."
 !insertmacro MUI_PAGE_INSTFILES
+; MUI unsets the finish header after the page, but not the abort header.
+!undef MUI_INSTFILESPAGE_ABORTHEADER_TEXT
+!undef MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT
 !define MUI_FINISHPAGE_TITLE "$FinishTitle"
 !define MUI_FINISHPAGE_TEXT "$FinishText"
 !insertmacro MUI_PAGE_FINISH
@@ -134,127 +117,88 @@ Page custom PluginFolderPage PluginFolderPageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE un.ConfirmPageLeave
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_UNFINISHPAGE_NOAUTOCLOSE
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Removed"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "The plug-in is removed; every user's settings file stays."
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Not everything was removed"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "A file is held open or read-only (see below). Close what holds it, then uninstall again."
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE English
 
-Function .onInit
-  SetRegView 64
-  StrCpy $ToolsDir "$PROGRAMFILES64\${KELVANE_TOOLS_FOLDER}"
-  Call ReadOptions
-  Call RequireAdministrator
-  ; Interactively the last page before the files asks; silently, nothing has changed yet.
-  ${If} ${Silent}
-    Call WaitForHostToClose
-  ${EndIf}
-
-  ; The check program judges the host's machine now, and the earlier copies later.
-  InitPluginsDir
-  SetOutPath $PLUGINSDIR
-  File "${KELVANE_STAGE}/${KELVANE_CHECK_FILE}"
-  ; Not the working folder: the setup removes it as it ends.
-  SetOutPath $TEMP
-  Call DecideLaterModule
-
-  ; An upgrade keeps the generation installed, unless /MODULE= or the page says
-  ; otherwise; the later generation's module is the one for this computer's host.
-  ${If} $ModuleOption == ${KELVANE_EARLIER_GENERATION}
-    StrCpy $Module ${KELVANE_EARLIER_MODULE}
-  ${ElseIf} $ModuleOption == ${KELVANE_LATER_GENERATION}
-    StrCpy $Module $LaterModule
-  ${Else}
-    StrCpy $Module $LaterModule
-    ReadRegStr $0 HKLM "${KELVANE_UNINSTALL_KEY}" PluginModule
-    ${GetFileName} $0 $0
-    ${If} $0 == "${KELVANE_EARLIER_MODULE}${KELVANE_MODULE_SUFFIX}"
-      StrCpy $Module ${KELVANE_EARLIER_MODULE}
-    ${EndIf}
-  ${EndIf}
-
-  ${If} $AppDirGiven = 1
-    StrCpy $AppDir $AppDirOption
-  ${Else}
-    Call DefaultApplicationFolder
-    Pop $AppDir
-  ${EndIf}
+; What the plan decided and the pages show, read afresh after each plan.
+Function ReadPlan
+  ReadINIStr $Module "${PLAN}" Plan Module
+  ReadINIStr $ModuleFolder "${PLAN}" Plan ModuleFolder
+  ReadINIStr $ModuleFile "${PLAN}" Plan ModuleFile
+  ReadINIStr $ToolsDir "${PLAN}" Plan ToolsFolder
 FunctionEnd
 
-; Installs the files with the details of the setup's own words: each path whole, once.
-Section Install
-  ; Any way out before the end is a file that could not be copied or removed.
-  SetErrorLevel ${EXIT_FILE_ERROR}
-  Push $INSTDIR
-  Call TrimTrailingBackslash
-  Pop $INSTDIR
-  StrCpy $ModuleDir "$INSTDIR\${KELVANE_PLUGIN_SUBFOLDER}"
-  ReadRegStr $EarlierFolder HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolder
-  ReadRegStr $EarlierMade HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolderMade
-  Push $INSTDIR
-  Call FirstMissingFolder
-  Pop $MadeNow
-  StrCpy $MadeFolder $MadeNow
-  ${If} $MadeFolder == ""
-  ${AndIf} $EarlierFolder == $INSTDIR
-    StrCpy $MadeFolder $EarlierMade
-  ${EndIf}
-
-  SetDetailsPrint none
-  Call KeepEarlierState
-  !insertmacro DETAIL "Looking for earlier copies where ${KELVANE_HOST_NAME} loads plug-ins..."
-  Call ListEarlierCopies
-  Call RemoveEarlierCopies
-  Pop $0
-  ${If} $0 = 0
-    !insertmacro DETAIL "Nothing was installed, and every earlier copy is back in its place."
-    Abort
-  ${EndIf}
-
-  ClearErrors
-  SetOutPath $ModuleDir
-  ${If} $Module == ${KELVANE_EARLIER_MODULE}
-    File "${KELVANE_STAGE}/${KELVANE_EARLIER_MODULE}.8be"
-  ${ElseIf} $Module == ${KELVANE_LATER_ARM64_MODULE}
-    File "${KELVANE_STAGE}/${KELVANE_LATER_ARM64_MODULE}.8be"
-  ${Else}
-    File "${KELVANE_STAGE}/${KELVANE_LATER_MODULE}.8be"
-  ${EndIf}
-  SetOutPath $ToolsDir
-  ; The check program is in the setup once, and already unpacked.
-  CopyFiles /SILENT "$PLUGINSDIR\${KELVANE_CHECK_FILE}" $ToolsDir
-  File "${KELVANE_STAGE}/setup/INSTALL.txt"
-  WriteUninstaller "$ToolsDir\${KELVANE_UNINSTALLER}"
-  ; Nothing of ours is left open in the folders, so the uninstaller can remove them.
+Function .onInit
+  SetRegView 64
+  Call OneAtATime
+  ; The setup's files, unpacked for the planner to compare and for the install to copy.
+  InitPluginsDir
+  SetOutPath "${PAYLOAD}"
+  File "${KELVANE_STAGE}/${KELVANE_CHECK_FILE}"
+  File "${KELVANE_STAGE}/setup/${KELVANE_GUIDE_FILE}"
+  File "${KELVANE_STAGE}/${KELVANE_EARLIER_MODULE}${KELVANE_MODULE_SUFFIX}"
+  File "${KELVANE_STAGE}/${KELVANE_LATER_MODULE}${KELVANE_MODULE_SUFFIX}"
+  File "${KELVANE_STAGE}/${KELVANE_LATER_ARM64_MODULE}${KELVANE_MODULE_SUFFIX}"
+  ; Not the working folder: the setup removes it as it ends.
   SetOutPath $TEMP
-  ${If} ${Errors}
-    !insertmacro DETAIL_PATH "Could not write the module, or the files in $ToolsDir:" "$ModuleDir\$Module${KELVANE_MODULE_SUFFIX}"
-    Call PutBackEarlierState
-    !insertmacro DETAIL "Nothing was installed, and every earlier file is back in its place."
-    Abort
-  ${EndIf}
-  Call DetailHostMachine
-  !insertmacro DETAIL_PATH "Installed the plug-in:" "$ModuleDir\$Module${KELVANE_MODULE_SUFFIX}"
-  !insertmacro DETAIL "Installed ${KELVANE_CHECK_FILE}, INSTALL.txt and ${KELVANE_UNINSTALLER} in"
-  !insertmacro DETAIL "    $ToolsDir"
-  ClearErrors
-  Call WriteUninstallEntry
-  Call RegisterFirstLogon
-  ${If} ${Errors}
-    !insertmacro DETAIL "Could not write the uninstall entry or the first-logon step in the registry."
-    Call PutBackEarlierState
-    !insertmacro DETAIL "Nothing was installed, and every earlier file and key is back in its place."
-    Abort
-  ${EndIf}
-  Call ForgetEarlierCopies
-  ${If} $EarlierFolder != $INSTDIR
-    !insertmacro REMOVE_MADE_FOLDERS $EarlierFolder $EarlierMade
-  ${EndIf}
-
-  Call WriteSettings
-  Pop $0
-  ${If} $0 == 0
-    SetErrorLevel ${EXIT_DONE}
+  Call Plan
+  ${If} ${Silent}
+    ; Every stop at once, in the order the pages meet them.
+    ReadINIStr $0 "${PLAN}" Plan Exit
+    ${If} $0 != 0
+      SetErrorLevel $0
+      Quit
+    ${EndIf}
   ${Else}
-    SetErrorLevel ${EXIT_SETTINGS_NOT_WRITTEN}
+    Push Start
+    Call StopAt
+    Pop $0
+    ${If} $0 != 0
+      SetErrorLevel $0
+      Quit
+    ${EndIf}
+    ReadINIStr $0 "${PLAN}" Start Ask
+    ${If} $0 != ""
+      MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "$0" IDYES downgrade
+      SetErrorLevel ${SETUP_CANCELLED}
+      Quit
+      downgrade:
+      StrCpy $ChosenDowngrade 1
+      Call Plan
+    ${EndIf}
   ${EndIf}
-  ; NSIS's own last line ("Completed") in the status and the list.
-  SetDetailsPrint both
-SectionEnd
+  Call ReadPlan
+  ReadINIStr $AppDir "${PLAN}" Plan ApplicationFolder
+FunctionEnd
+
+Function ApplicationFolderPageLeave
+  StrCpy $ChosenApplicationFolder $AppDir
+  Call Plan
+  Push ApplicationFolderPage
+  Call StopAt
+  Pop $0
+  ${If} $0 != 0
+    Abort
+  ${EndIf}
+  ReadINIStr $0 "${PLAN}" ApplicationFolderPage Ask
+  ${If} $0 != ""
+    MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "$0" IDYES keep
+    Abort
+    keep:
+  ${EndIf}
+  ; The last page before files change: the host must not hold the module open, now.
+  retry:
+    Call Plan
+    ReadINIStr $0 "${PLAN}" Files Exit
+    ${If} $0 != 0
+      ReadINIStr $1 "${PLAN}" Files Message
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$1" IDRETRY retry
+      SetErrorLevel $0
+      Quit
+    ${EndIf}
+  Call ReadPlan
+FunctionEnd

@@ -1,7 +1,9 @@
-; The uninstaller removes exactly what the setup put there: the module it installed,
-; the check program, the guide, itself, its uninstall entry and the first-logon step.
-; Every user's settings file (and its .bak) and the exchange folder stay: they are the
-; users' own, and another installation may still use them.
+; The uninstaller carries out its own plan (UninstallPlan.h): it removes exactly what
+; the setup put there and recorded, and only when it is the uninstaller registered for
+; the installation. Every user's settings file (and its .bak) and the exchange folder
+; stay: they are the users' own, and another installation may still use them. What
+; cannot be removed (a file held open) is named, the exit code says so, and the entry
+; and the uninstaller stay, so that the uninstall can be run again.
 ;
 ; The uninstall entry runs it in its own folder (_?=), so that whoever runs it waits
 ; for its work and gets its exit code. A program cannot remove its own file while it
@@ -10,31 +12,46 @@
 
 !define SYNCHRONIZE 0x00100000
 
+Var UninstallText  ; the confirmation: what goes, and from where
+
 Section Uninstall
   SetRegView 64
-  ; Any way out before the end is a file that could not be removed.
-  SetErrorLevel ${EXIT_FILE_ERROR}
+  SetErrorLevel ${SETUP_FILE_ERROR}
   SetDetailsPrint none
-  ReadRegStr $0 HKLM "${KELVANE_UNINSTALL_KEY}" PluginModule
+  Call un.PlanDetails
+  ReadINIStr $ToolsDir "${PLAN}" Plan ToolsFolder
+  Push Modules
+  Call un.RemoveEach
+  Pop $1
+  Push Leftovers
+  Call un.RemoveEach
+  Pop $0
+  IntOp $1 $1 + $0
+  ReadINIStr $0 "${PLAN}" Plan ModuleFolder
   ${If} $0 != ""
-    Delete $0
-    ${If} ${FileExists} $0
-      !insertmacro DETAIL_PATH "Could not remove:" $0
-      Abort
-    ${EndIf}
-    !insertmacro DETAIL_PATH "Removed the plug-in:" $0
-    ${GetParent} $0 $1
-    RMDir $1
+    RMDir $0
   ${EndIf}
   ; The plug-in folder's levels that the setup made, when they are left empty.
-  ReadRegStr $0 HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolder
-  ReadRegStr $1 HKLM "${KELVANE_UNINSTALL_KEY}" PluginFolderMade
-  !insertmacro REMOVE_MADE_FOLDERS $0 $1
-  ; $INSTDIR is the uninstaller's own folder.
-  Delete "$INSTDIR\${KELVANE_CHECK_FILE}"
-  Delete "$INSTDIR\INSTALL.txt"
-  !insertmacro DETAIL "Removed ${KELVANE_CHECK_FILE}, INSTALL.txt and the uninstaller from"
-  !insertmacro DETAIL "    $INSTDIR"
+  ReadINIStr $0 "${PLAN}" Plan PluginFolder
+  ReadINIStr $2 "${PLAN}" Plan FolderMade
+  !insertmacro REMOVE_MADE_FOLDERS $0 $2
+  ClearErrors
+  !insertmacro REMOVE "$ToolsDir\${KELVANE_CHECK_FILE}"
+  !insertmacro REMOVE "$ToolsDir\${KELVANE_GUIDE_FILE}"
+  ${If} ${Errors}
+    !insertmacro DETAIL "Could not remove ${KELVANE_CHECK_FILE} or ${KELVANE_GUIDE_FILE} (held open, or read-only) from"
+    !insertmacro DETAIL "    $ToolsDir"
+    IntOp $1 $1 + 1
+  ${Else}
+    !insertmacro DETAIL "Removed ${KELVANE_CHECK_FILE}, ${KELVANE_GUIDE_FILE} and the uninstaller from"
+    !insertmacro DETAIL "    $ToolsDir"
+  ${EndIf}
+  ${If} $1 > 0
+    ; The entry and the uninstaller stay, so that the uninstall can finish later.
+    !insertmacro DETAIL "Not everything was removed: close what holds the files above,"
+    !insertmacro DETAIL "then uninstall again."
+    Abort
+  ${EndIf}
   DeleteRegKey HKLM "${KELVANE_UNINSTALL_KEY}"
   DeleteRegKey HKLM "${KELVANE_ACTIVE_SETUP_KEY}"
   DeleteRegKey HKCU "${KELVANE_ACTIVE_SETUP_KEY}"
@@ -47,7 +64,7 @@ Section Uninstall
     Delete "$INSTDIR\${KELVANE_UNINSTALLER}"
     RMDir $INSTDIR
   ${EndIf}
-  SetErrorLevel ${EXIT_DONE}
+  SetErrorLevel ${SETUP_DONE}
 SectionEnd
 
 ; Starts a copy of this uninstaller in the temporary folder that removes this one and
@@ -85,17 +102,41 @@ Function un.onInit
   ${GetOptions} $0 "/CLEANUP=" $0
   ${IfNot} ${Errors}
     Call un.CleanUp
-    SetErrorLevel ${EXIT_DONE}
+    SetErrorLevel ${SETUP_DONE}
     Quit
   ${EndIf}
-  ReadRegStr $0 HKLM "${KELVANE_UNINSTALL_KEY}" PluginModule
-  StrCpy $UninstallText "This removes the plug-in $0, and ${KELVANE_CHECK_FILE}, INSTALL.txt and the uninstaller from the folder below. Every user's settings file stays."
-  Call un.RequireAdministrator
-  ${If} ${Silent}
-    Call un.WaitForHostToClose
+  Call un.OneAtATime
+  ; The planner goes with the uninstaller, which must work whatever is left of the tools.
+  InitPluginsDir
+  SetOutPath "${PAYLOAD}"
+  File "${KELVANE_STAGE}/${KELVANE_CHECK_FILE}"
+  SetOutPath $TEMP
+  Call un.Plan
+  Push Start
+  Call un.StopAt
+  Pop $0
+  ${If} $0 != 0
+  ${OrIf} ${Silent}
+    ReadINIStr $0 "${PLAN}" Plan Exit
+    ${If} $0 != 0
+      SetErrorLevel $0
+      Quit
+    ${EndIf}
   ${EndIf}
+  ReadINIStr $UninstallText "${PLAN}" Plan Confirmation
 FunctionEnd
 
+; Just before the files go: the host must not hold the module open.
 Function un.ConfirmPageLeave
-  Call un.WaitForHostToClose
+  Push $0
+  retry:
+    Call un.Plan
+    ReadINIStr $0 "${PLAN}" Files Exit
+    ${If} $0 != 0
+      ReadINIStr $1 "${PLAN}" Files Message
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$1" IDRETRY retry
+      SetErrorLevel $0
+      Quit
+    ${EndIf}
+  Pop $0
 FunctionEnd

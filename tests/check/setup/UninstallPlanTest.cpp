@@ -32,9 +32,7 @@ TEST(UninstallPlan, RemovesWhatTheSetupRecorded) {
     EXPECT_EQ(plan.confirmation, "This removes the plug-in " + kModule +
                                      ", and Kelvane4-Check.exe, INSTALL.txt and the uninstaller from " + kTools +
                                      ". Every user's settings file Plugin.ini stays.");
-    EXPECT_EQ(plan.details.back(),
-              "Every user's settings file Plugin.ini (and its .bak) and the exported files stay: they are the users' "
-              "own.");
+    EXPECT_EQ(plan.details.back(), "Every user's Plugin.ini (and its .bak) and exported files stay.");
 }
 
 TEST(UninstallPlan, OnlyOurs) {

@@ -83,8 +83,7 @@ UninstallPlan PlanUninstall(const SetupRequest& request, const SetupFacts& facts
     plan.confirmation = "This removes " + module + names::kCheckFile + ", " + names::kGuideFile +
                         " and the uninstaller from " + plan.toolsFolder + ". Every user's settings file " +
                         names::kSettingsFile + " stays.";
-    plan.details.push_back(std::string("Every user's settings file ") + names::kSettingsFile +
-                           " (and its .bak) and the exported files stay: they are the users' own.");
+    plan.details.push_back(std::string("Every user's ") + names::kSettingsFile + " (and its .bak) and exported files stay.");
     return plan;
 }
 
