@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cstring>
-
 LeadBytes SystemLeadBytes() {
     LeadBytes lead;
     CPINFO info = {};
@@ -65,20 +63,4 @@ SpelledPath SpellSystemPath(const std::u16string& path) { return SpellPath(path,
 bool SystemFolder::Usable() const {
     return given && spelled.spelling != FolderSpelling::kNoShortName && !spelled.text.empty() &&
            spelled.text.size() < MAX_PATH;
-}
-
-bool StoredTextToAnsi(const char* bytes, size_t length, TextEncoding encoding, char* text, size_t capacity,
-                      size_t& textLength) {
-    textLength = 0;
-    if (encoding == TextEncoding::kAnsi) {
-        if (length > capacity) return false;
-        std::memcpy(text, bytes, length);
-        textLength = length;
-        return true;
-    }
-    if (length > kMaxStoredTextLength) return false;
-    char16_t units[kMaxStoredTextLength];
-    size_t count = 0;
-    return DecodeToUtf16(bytes, length, encoding, units, kMaxStoredTextLength, count) &&
-           UnicodeToAnsi(units, count, text, capacity, textLength);
 }
