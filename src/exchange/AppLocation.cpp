@@ -6,18 +6,8 @@
 #include "common/SharedNames.h"
 #include "exchange/ApplicationPathValue.h"
 #include "exchange/PathUtils.h"
-#include "exchange/SettingsFile.h"
+#include "exchange/SettingsFileRead.h"
 #include "exchange/SystemText.h"
-
-namespace {
-
-// One reader for the whole module, made on first use; every load starts with Clear.
-SettingsFile& ModuleSettings() {
-    static SettingsFile settings;
-    return settings;
-}
-
-}  // namespace
 
 SystemFolder QueryProfileFolder() {
     SystemFolder folder;
@@ -43,16 +33,17 @@ std::string SettingsFilePath(const std::string& profileFolder) {
     return JoinPath(JoinPath(profileFolder, names::kSettingsFolder, lead), names::kSettingsFile, lead);
 }
 
-bool ReadApplicationFolder(const std::string& settingsPath, std::string& folder, std::string& value) {
+bool ApplicationFolderOf(const SettingsReading& reading, std::string& folder, std::string& value) {
     folder.clear();
     value.clear();
-    SettingsFile& settings = ModuleSettings();
-    if (!settings.LoadFromFile(settingsPath.c_str())) return false;
-    const char* found = settings.FindValue(names::kSettingsSection, names::kSettingsKey, nullptr);
-    if (found == nullptr) return false;
-    value = found;
+    if (reading.status != SettingsStatus::kRead) return false;
+    value = reading.value;
     folder = ApplicationFolderFromValue(value, SystemLeadBytes());
     return true;
+}
+
+bool ReadApplicationFolder(const std::string& settingsPath, std::string& folder, std::string& value) {
+    return ApplicationFolderOf(ReadSettingsFile(settingsPath.c_str()), folder, value);
 }
 
 bool GetApplicationFolder(std::string& path) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "exchange/StoredSettings.h"
 #include "exchange/SystemText.h"
 
 // The user's profile folder, asked in UTF-16 and spelled in the code page
@@ -20,9 +21,13 @@ bool GetProfileFolder(std::string& path);
 // The settings file below a profile folder: the one path the module reads.
 std::string SettingsFilePath(const std::string& profileFolder);
 
-// The folder that the settings file at settingsPath names, as the export uses it
-// (ApplicationFolderFromValue). False, with both texts empty, when the file cannot
-// be read or holds no value for the key; value receives the value as read.
+// The folder that a reading of the settings file names, as the export uses it
+// (ApplicationFolderFromValue). False, with both texts empty, when the reading gave
+// no value; value receives the value as read.
+bool ApplicationFolderOf(const SettingsReading& reading, std::string& folder, std::string& value);
+
+// The same for the settings file at settingsPath, read as the module reads it
+// (ReadSettingsFile).
 bool ReadApplicationFolder(const std::string& settingsPath, std::string& folder, std::string& value);
 
 // The folder named in the settings file, as ApplicationFolderFromValue makes it

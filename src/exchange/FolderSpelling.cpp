@@ -1,9 +1,9 @@
 #include "exchange/FolderSpelling.h"
 
+#include "exchange/TextEncoding.h"
+
 namespace {
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 }  // namespace
@@ -12,8 +12,7 @@ size_t EndOfLastUnspellable(const std::u16string& text, const ToAnsiFunction& to
     size_t end = 0;
     std::string ignored;
     for (size_t i = 0; i < text.size();) {
-        const bool pair = IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
-        const size_t size = pair ? 2 : 1;
+        const size_t size = Utf16CharacterLength(text, i);
         if (!toAnsi(text.substr(i, size), ignored)) end = i + size;
         i += size;
     }

@@ -12,8 +12,8 @@
 // is ANSI, searched by character: the second byte of a double-byte character is
 // never a bracket or an equals sign.
 //
-// The file itself may also be stored as UTF-8 or UTF-16, as Notepad saves it;
-// LoadFromFile turns such a file into ANSI text before parsing (TextEncoding.h).
+// The parser knows nothing of files, encodings or spelling: the file's reading
+// (StoredSettings.h) hands it the text in the ANSI code page.
 #pragma once
 
 #include <cstddef>
@@ -42,11 +42,6 @@ public:
     // character with lead. True when the length is 1 to kMaxLength and at least one
     // section or key line was found; a text of any other length is not looked at.
     bool LoadFromText(const char* bytes, size_t length, const LeadBytes& lead);
-
-    // Reads the file at path (1 to kMaxLength bytes as stored), turns it into text
-    // of the system's ANSI code page and parses it as LoadFromText does. Defined
-    // apart (SettingsFileRead.cpp) so that the parser itself needs no file access.
-    bool LoadFromFile(const char* path);
 
     bool IsLoaded() const { return textLength_ > 0 && entryCount_ > 0; }
 

@@ -1,10 +1,8 @@
-// The file side of SettingsFile, apart from the parser so that the parser needs no
-// file access.
-#include "exchange/SettingsFile.h"
+#include "exchange/SettingsFileRead.h"
 
 #include "common/EError.h"
 #include "exchange/FileAccess.h"
-#include "exchange/StoredSettings.h"
+#include "exchange/SettingsFile.h"
 #include "exchange/SystemText.h"
 
 namespace {
@@ -24,19 +22,22 @@ private:
     int32_t descriptor_ = -1;
 };
 
+// One reader for the whole module; every load starts with Clear.
+SettingsFile& ModuleSettings() {
+    static SettingsFile settings;
+    return settings;
+}
+
 }  // namespace
 
-bool SettingsFile::LoadFromFile(const char* path) {
+SettingsReading ReadSettingsFile(const char* path) {
     Require(path != nullptr);
-    Clear();
     OpenFile file(path);
-    if (!file.IsOpen()) return false;
+    if (!file.IsOpen()) return SettingsReading();
     const int64_t length = GetFileLength(file.Descriptor());
-    if (length <= 0 || length > static_cast<int64_t>(kMaxLength)) return false;
-    char bytes[kMaxLength];
-    if (!ReadAll(file.Descriptor(), bytes, static_cast<uint32_t>(length))) return false;
-    // The limits hold for the file as stored; its ANSI form is never longer, unless
-    // a short name stands in for a folder the code page cannot spell.
-    const SpelledSettings text = StoredSettingsToAnsi(bytes, static_cast<size_t>(length));
-    return text.spelling != FolderSpelling::kNoShortName && LoadFromText(text.text.data(), text.text.size(), SystemLeadBytes());
+    if (length <= 0 || length > static_cast<int64_t>(SettingsFile::kMaxLength)) return SettingsReading();
+    char bytes[SettingsFile::kMaxLength];
+    if (!ReadAll(file.Descriptor(), bytes, static_cast<uint32_t>(length))) return SettingsReading();
+    return ReadStoredSettings(bytes, static_cast<size_t>(length), ModuleSettings(), SystemLeadBytes(),
+                              UnicodeToAnsiText, ShortPathName);
 }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include "exchange/TextCalls.h"
 
 LeadBytes SystemLeadBytes() {
     LeadBytes lead;
@@ -29,11 +29,13 @@ bool UnicodeToAnsi(const char16_t* units, size_t count, char* text, size_t capac
     if (count == 0) return true;
     static_assert(sizeof(char16_t) == sizeof(WCHAR), "UTF-16 code units are WCHARs");
     const auto* wide = reinterpret_cast<const WCHAR*>(units);
+    const TextCalls& calls = SystemTextCalls();
     // The UTF-8 code page takes neither the flag nor the question; it spells everything.
-    const bool utf8 = GetACP() == CP_UTF8;
+    const bool utf8 = calls.getAcp() == CP_UTF8;
     BOOL usedDefault = FALSE;
-    const int written = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(count),
-                                            text, static_cast<int>(capacity), nullptr, utf8 ? nullptr : &usedDefault);
+    const int written =
+        calls.wideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(count), text,
+                                  static_cast<int>(capacity), nullptr, utf8 ? nullptr : &usedDefault);
     if (written <= 0 || usedDefault) return false;
     length = static_cast<size_t>(written);
     return true;
@@ -65,20 +67,4 @@ SpelledPath SpellSystemPath(const std::u16string& path) { return SpellPath(path,
 bool SystemFolder::Usable() const {
     return given && spelled.spelling != FolderSpelling::kNoShortName && !spelled.text.empty() &&
            spelled.text.size() < MAX_PATH;
-}
-
-bool StoredTextToAnsi(const char* bytes, size_t length, TextEncoding encoding, char* text, size_t capacity,
-                      size_t& textLength) {
-    textLength = 0;
-    if (encoding == TextEncoding::kAnsi) {
-        if (length > capacity) return false;
-        std::memcpy(text, bytes, length);
-        textLength = length;
-        return true;
-    }
-    if (length > kMaxStoredTextLength) return false;
-    char16_t units[kMaxStoredTextLength];
-    size_t count = 0;
-    return DecodeToUtf16(bytes, length, encoding, units, kMaxStoredTextLength, count) &&
-           UnicodeToAnsi(units, count, text, capacity, textLength);
 }

@@ -1,5 +1,5 @@
 // The system's ANSI code page, which all of the plug-in's text uses: its lead bytes,
-// and the conversion of a stored text file into it.
+// and the conversion of UTF-16 text and of the system's folders into it.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,6 @@
 
 #include "exchange/FolderSpelling.h"
 #include "exchange/LeadBytes.h"
-#include "exchange/TextEncoding.h"
 
 // The lead bytes of the system's ANSI code page; none for a single-byte one.
 LeadBytes SystemLeadBytes();
@@ -39,12 +38,3 @@ struct SystemFolder {
     // Given and spelled in the code page, in at most 259 bytes.
     bool Usable() const;
 };
-
-// Longest stored text that StoredTextToAnsi converts; it needs no allocation.
-constexpr size_t kMaxStoredTextLength = 1024;
-
-// The bytes of a file stored in the given encoding as ANSI text, at most capacity
-// bytes: ANSI as it is, the Unicode forms decoded and converted as above, up to
-// kMaxStoredTextLength bytes. The text is never longer than the stored bytes.
-bool StoredTextToAnsi(const char* bytes, size_t length, TextEncoding encoding, char* text, size_t capacity,
-                      size_t& textLength);

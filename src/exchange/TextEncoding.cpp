@@ -128,3 +128,9 @@ bool DecodeToUtf16(const char* text, size_t length, TextEncoding encoding, char1
     }
     return false;
 }
+
+size_t Utf16CharacterLength(const std::u16string& units, size_t offset) {
+    const bool high = units[offset] >= 0xD800 && units[offset] <= 0xDBFF;
+    const bool low = offset + 1 < units.size() && units[offset + 1] >= 0xDC00 && units[offset + 1] <= 0xDFFF;
+    return high && low ? 2 : 1;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 enum class TextEncoding {
     kAnsi,          // no mark and not UTF-8 with a multi-byte sequence
@@ -24,3 +25,7 @@ TextEncoding DetectTextEncoding(const char* bytes, size_t length);
 // of an odd number of bytes.
 bool DecodeToUtf16(const char* bytes, size_t length, TextEncoding encoding, char16_t* units, size_t capacity,
                    size_t& count);
+
+// Code units of the character at offset in UTF-16 text: 2 for a surrogate pair,
+// otherwise 1 (a lone surrogate included).
+size_t Utf16CharacterLength(const std::u16string& units, size_t offset);

@@ -329,21 +329,37 @@ TEST(SettingsFileStep, SaysWhyTheFileIsNotRead) {
     odd.size = 40;
     odd.encoding = "UTF-8";
     odd.lineEnds = "[General]\r\nApplicationPath=C:\\?\r\n";
+    odd.status = SettingsStatus::kUnspellableInValue;
+    odd.unspellableLine = 2;
+    SettingsFacts notText = odd;
+    notText.size = 41;
+    notText.encoding = "UTF-16 little-endian (Unicode)";
+    notText.status = SettingsStatus::kNotText;
+    notText.unspellableLine = 0;
     SettingsFacts empty = large;
     empty.size = 0;
     SettingsFacts oneByte = large;
     oneByte.size = 1;
     oneByte.encoding = "ANSI";
     oneByte.lineEnds = "x";
-    oneByte.converted = true;
+    oneByte.status = SettingsStatus::kNoValue;
     oneByte.parsedText = "x";
     SettingsFacts twoBytes = oneByte;
     twoBytes.size = 2;
     twoBytes.lineEnds = twoBytes.parsedText = "xy";
     SettingsFacts typo = odd;
     typo.encoding = "ANSI";
-    typo.converted = true;
+    typo.status = SettingsStatus::kNoValue;
+    typo.unspellableLine = 0;
     typo.parsedText = "[General]\r\nApplicationPath:C:\\A\r\n";
+    // In the UTF-8 code page a UTF-16 file's text can pass the limit.
+    SettingsFacts grown = notText;
+    grown.size = 1022;
+    grown.status = SettingsStatus::kTooLongInCodePage;
+    grown.parsedText = std::string(1460, 'x');
+    // The file was there when measured and could not be read after.
+    SettingsFacts vanished = typo;
+    vanished.status = SettingsStatus::kNotRead;
     struct Row {
         SettingsFacts facts;
         std::string line;
@@ -363,10 +379,24 @@ TEST(SettingsFileStep, SaysWhyTheFileIsNotRead) {
          "comments, blank lines or other sections until the file has at most 1022 bytes."},
         {odd,
          "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 40 bytes of at most 1022, UTF-8, CR LF line "
-         "ends: it holds characters that the system's code page (ANSI) cannot spell, or is not valid UTF-8; the "
-         "plug-in uses paths in that code page only. Adobe Photoshop reports -30901. What to do: install the "
-         "application in a folder whose name has no such characters and name that folder, or save the file "
-         "again in Notepad."},
+         "ends: the folder that the ApplicationPath value on line 2 names has characters that the system's code "
+         "page (ANSI) cannot spell, and the system gives no short name for it (the folder does not exist, or its "
+         "drive keeps no short names), so the plug-in cannot name it. Adobe Photoshop reports -30901. What to do: "
+         "name the folder that holds Kelvane 4.exe as it exists, or install the application in a folder whose "
+         "name has no such characters and name that folder."},
+        {notText,
+         "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 41 bytes of at most 1022, UTF-16 little-endian "
+         "(Unicode), CR LF line ends: it is not valid UTF-16 little-endian (Unicode), so the plug-in cannot read "
+         "its text. Adobe Photoshop reports -30901. What to do: save the file again in Notepad, as UTF-8 or ANSI."},
+        {grown,
+         "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 1022 bytes of at most 1022, UTF-16 "
+         "little-endian (Unicode), CR LF line ends: in the system's code page (ANSI) its text takes 1460 bytes, "
+         "and the plug-in reads at most 1022. Adobe Photoshop reports -30901. What to do: remove comments, blank "
+         "lines or other sections, or save the file as UTF-8."},
+        {vanished,
+         "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 40 bytes: the file cannot be read. Adobe "
+         "Photoshop reports -30901. What to do: close the program that has it open (an editor, say), or give "
+         "yourself the right to read it."},
         {empty,
          "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 0 bytes: the file is empty. Adobe Photoshop reports "
          "-30901. What to do: write the two lines as INSTALL.txt says."},
@@ -401,7 +431,7 @@ TEST(SettingsFileStep, TellsUtf16WithoutAMark) {
     facts.size = 24;
     facts.encoding = "UTF-16 without a byte-order mark";
     facts.lineEnds = "[General]\r\n";
-    facts.converted = true;
+    facts.status = SettingsStatus::kNoValue;
     facts.unmarkedUtf16 = true;
     EXPECT_EQ(StepLine(StepId::kSettingsFile, JudgeSettingsFile(facts, LeadBytes(), Same)),
               "3 settings file: FAILED, C:\\U\\Kelvane 4\\Plugin.ini, 24 bytes of at most 1022, UTF-16 without a "
@@ -421,6 +451,7 @@ TEST(SettingsFileStep, NamesTheLineOfACharacterOutsideTheValueAndTheShortName) {
     facts.size = 60;
     facts.encoding = "UTF-8";
     facts.lineEnds = "; ?\r\n[General]\r\nApplicationPath=C:\\A\r\n";
+    facts.status = SettingsStatus::kUnspellableOutside;
     facts.unspellableLine = 1;
     const std::string line = StepLine(StepId::kSettingsFile, JudgeSettingsFile(facts, LeadBytes(), Same));
     EXPECT_EQ(line.substr(0, line.find(" What to do:")),
@@ -428,8 +459,7 @@ TEST(SettingsFileStep, NamesTheLineOfACharacterOutsideTheValueAndTheShortName) {
               "ends: line 1 holds a character that the system's code page (ANSI) cannot spell, outside the "
               "ApplicationPath value, so the plug-in refuses the whole file. Adobe Photoshop reports -30901.");
     facts.unspellableLine = 0;
-    facts.converted = true;
-    facts.moduleReads = true;
+    facts.status = SettingsStatus::kRead;
     facts.valueSpelling = FolderSpelling::kShortName;
     EXPECT_EQ(StepLine(StepId::kSettingsFile, JudgeSettingsFile(facts, LeadBytes(), Same)),
               "3 settings file: ok, C:\\U\\Kelvane 4\\Plugin.ini, 60 bytes of at most 1022, UTF-8, CR LF line ends, "

@@ -313,11 +313,16 @@ expect_row "saved as UTF-16" 0 "An export reaches the start of $KELVANE_COMPANIO
 
 new_row 26
 printf '[%s]\r\n%s=C:\\\xE3\x82\xA2\xE3\x83\x97\xE3\x83\xAA\r\n' "$KELVANE_SETTINGS_SECTION" "$KELVANE_SETTINGS_KEY" >"$settings"
-expect_row "UTF-8 folder not in code page" 3 "3 settings file: FAILED, {profile}\\$KELVANE_SETTINGS_FOLDER\\$KELVANE_SETTINGS_FILE, 41 bytes of at most 1022, UTF-8, CR LF line ends: it holds characters that the system's code page (ANSI) cannot spell, or is not valid UTF-8; the plug-in uses paths in that code page only. Adobe Photoshop reports -30901."
+expect_row "UTF-8 folder not in code page" 3 "3 settings file: FAILED, {profile}\\$KELVANE_SETTINGS_FOLDER\\$KELVANE_SETTINGS_FILE, 41 bytes of at most 1022, UTF-8, CR LF line ends: the folder that the $KELVANE_SETTINGS_KEY value on line 2 names has characters that the system's code page (ANSI) cannot spell, and the system gives no short name for it (the folder does not exist, or its drive keeps no short names), so the plug-in cannot name it. Adobe Photoshop reports -30901."
 
 new_row 27
 write_settings "[$KELVANE_SETTINGS_SECTION]\r\n$KELVANE_SETTINGS_KEY=\"$(esc "$app_win")\r\n"
 expect_row "one quotation mark" 4 "4 application: FAILED, ApplicationPath=\"{app} is used as the folder \"{app}\\, which holds a quotation mark, which makes it no full path. Adobe Photoshop reports -30901."
+
+new_row 28
+printf '[%s]\r\n%s=C:\\A\r\n' "$KELVANE_SETTINGS_SECTION" "$KELVANE_SETTINGS_KEY" | iconv -f UTF-8 -t UTF-16LE |
+  { printf '\xFF\xFE'; cat; printf 'x'; } >"$settings"
+expect_row "UTF-16 of an odd length" 3 "3 settings file: FAILED, {profile}\\$KELVANE_SETTINGS_FOLDER\\$KELVANE_SETTINGS_FILE, 69 bytes of at most 1022, UTF-16 little-endian (Unicode), CR LF line ends: it is not valid UTF-16 little-endian (Unicode), so the plug-in cannot read its text. Adobe Photoshop reports -30901."
 
 # ---- What the check once took for a start of the companion -----------------------
 

@@ -89,7 +89,7 @@ TEST_P(UserPrefixExport, ReachesTheCompanionThroughTheFoldersTheModuleSpells) {
     EXPECT_EQ(folder, app_ + "\\");
     std::string value;
     const check::SettingsFacts settings = check::GatherSettings(profile_, value, folder);
-    EXPECT_TRUE(settings.moduleReads);
+    EXPECT_EQ(settings.status, SettingsStatus::kRead);
 
     // The whole check, as a user runs it: steps 1 to 4 pass, and step 5 says that no
     // installation of the host is registered in this prefix.
@@ -133,7 +133,7 @@ TEST_P(UserPrefixExport, AUnicodeSettingsFileNamesAFolderByItsShortName) {
     std::string value;
     std::string read;
     const check::SettingsFacts settings = check::GatherSettings(profile_, value, read);
-    EXPECT_TRUE(settings.moduleReads);
+    EXPECT_EQ(settings.status, SettingsStatus::kRead);
     EXPECT_EQ(settings.valueSpelling, FolderSpelling::kShortName);
     const std::string line = check::StepLine(check::StepId::kSettingsFile,
                                              check::JudgeSettingsFile(settings, SystemLeadBytes(), check::Shown));

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/EError.h"
-#include "exchange/SettingsFile.h"
+#include "exchange/SettingsFileRead.h"
 #include "support/TestProfile.h"
 
 namespace {
@@ -137,9 +137,6 @@ TEST_F(AppLocation, ReadsAGivenSettingsFileWithItsValue) {
     EXPECT_EQ(folder, "C:\\Apps\\Tool\\");
 }
 
-TEST(SettingsFileRead, MissingPathRaisesTheGuard) {
-    SettingsFile settings;
-    EXPECT_THROW(settings.LoadFromFile(nullptr), EError);
-}
+TEST(SettingsFileRead, MissingPathRaisesTheGuard) { EXPECT_THROW(ReadSettingsFile(nullptr), EError); }
 
 }  // namespace

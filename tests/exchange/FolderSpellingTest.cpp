@@ -6,27 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
-#include "exchange/UnicodeSettings.h"
-#include "support/CodePages.h"
-#include "support/Latin1.h"
+#include "support/FakeSpelling.h"
 
 namespace {
 
 using test::Latin1;
+using test::Volume;
 
 const std::u16string kUser = u"C:\\users\\\u0414\u0438\u043C\u0430";  // Дима
-
-ShortNameFunction Volume(const std::map<std::u16string, std::u16string>& names) {
-    return [names](const std::u16string& path, std::u16string& shortPath) {
-        const auto found = names.find(path);
-        if (found == names.end()) return false;
-        shortPath = found->second;
-        return true;
-    };
-}
 
 const std::u16string kMixedUser = u"C:\\users\\\u0414ima";  // Дima: the first letter only is Cyrillic
 
@@ -76,53 +65,5 @@ TEST(EndOfLastUnspellable, CountsASurrogatePairAsOneCharacter) {
     EXPECT_EQ(EndOfLastUnspellable(u"a\u0414b\u0414c", Latin1), 4u);
     EXPECT_EQ(EndOfLastUnspellable(u"a\U0001F600b", Latin1), 3u);
 }
-
-// ---- A settings file saved as Unicode --------------------------------------------
-
-struct SettingsCase {
-    const char* name;
-    std::u16string text;
-    FolderSpelling spelling;
-    std::string spelled;  // the text the reader then parses
-    size_t line = 0;      // of a character outside the value
-};
-
-class SpelledSettingsValues : public testing::TestWithParam<SettingsCase> {};
-
-TEST_P(SpelledSettingsValues, SpellOnlyTheValue) {
-    const SettingsCase& c = GetParam();
-    const SpelledSettings spelled =
-        SpellSettingsValue(c.text, "General", "ApplicationPath", test::kSingleByte, Latin1, kShortNames);
-    EXPECT_EQ(spelled.spelling, c.spelling);
-    EXPECT_EQ(spelled.text, c.spelled);
-    EXPECT_EQ(spelled.unspellableLine, c.line);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, SpelledSettingsValues,
-    testing::Values(
-        SettingsCase{"Folder", u"[General]\r\nApplicationPath=" + kUser + u"\\Apps\r\n", FolderSpelling::kShortName,
-                     "[General]\r\nApplicationPath=C:\\users\\____~UJG\\Apps\r\n"},
-        SettingsCase{"QuotedProgram", u"[General]\r\nApplicationPath = \"" + kUser + u"\\Kelvane 4.exe\" \r\n",
-                     FolderSpelling::kShortName,
-                     "[General]\r\nApplicationPath = \"C:\\users\\____~UJG\\Kelvane 4.exe\" \r\n"},
-        SettingsCase{"TheUserFolderItself", u"[General]\r\nApplicationPath=" + kUser + u"\r\n",
-                     FolderSpelling::kShortName, "[General]\r\nApplicationPath=C:\\users\\____~UJG\r\n"},
-        SettingsCase{"NoShortName", u"[General]\r\nApplicationPath=C:\\\u0414\r\n", FolderSpelling::kNoShortName,
-                     ""},
-        // Outside the value the whole file is refused, and the line is named.
-        SettingsCase{"InAComment", u"; \u0414\r\n[General]\r\nApplicationPath=C:\\A\r\n",
-                     FolderSpelling::kNoShortName, "", 1},
-        SettingsCase{"DoubledMark", u"\uFEFF[General]\r\nApplicationPath=" + kUser + u"\r\n",
-                     FolderSpelling::kNoShortName, "", 1},
-        SettingsCase{"InAnotherValue",
-                     u"[General]\r\nApplicationPath=" + kUser + u"\r\nOther=\u0414\r\n",
-                     FolderSpelling::kNoShortName, "", 3},
-        // The value the reader takes: the first after the section, whatever stands between.
-        SettingsCase{"SecondKeyIgnored",
-                     u"[General]\r\n[Other]\r\nApplicationPath=C:\\A\r\nApplicationPath=" + kUser + u"\r\n",
-                     FolderSpelling::kNoShortName, "", 4},
-        SettingsCase{"NoValue", u"[General]\r\nPath=" + kUser + u"\r\n", FolderSpelling::kNoShortName, "", 2}),
-    [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

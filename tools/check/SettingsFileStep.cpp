@@ -1,5 +1,6 @@
 #include "SettingsFileStep.h"
 
+#include "FolderSpellingWords.h"
 #include "MeantLine.h"
 #include "common/ResultCode.h"
 #include "common/SharedNames.h"
@@ -30,6 +31,47 @@ std::string NearMissAdvice(const NearMiss& miss) {
             return "rename the folder that holds " + miss.path + " to \"" + folder + "\".";
     }
     return "";
+}
+
+// Why the plug-in's reading of a file it could read gives no value. described: the
+// file, its size, encoding and line ends, in words.
+StepResult WhyNoValue(const SettingsFacts& f, const std::string& described, const LeadBytes& lead,
+                      const std::function<std::string(const std::string&)>& shown) {
+    const int16_t code = rc::kLaunchErr;
+    switch (f.status) {
+        case SettingsStatus::kUnspellableOutside:
+            return Failed(code,
+                          described + ": line " + std::to_string(f.unspellableLine) +
+                              " holds a character that the system's code page (ANSI) cannot spell, outside the " +
+                              names::kSettingsKey + " value, so the plug-in refuses the whole file.",
+                          "remove that character (or the line), or save the file again as ANSI in Notepad.");
+        case SettingsStatus::kUnspellableInValue:
+            return Failed(code,
+                          described + ": " +
+                              NoShortNameWords(std::string("the folder that the ") + names::kSettingsKey +
+                                               " value on line " + std::to_string(f.unspellableLine) + " names") +
+                              ".",
+                          std::string("name the folder that holds ") + names::kCompanionFile +
+                              " as it exists, or install the application in a folder whose name has no such "
+                              "characters and name that folder.");
+        case SettingsStatus::kNotText:
+            return Failed(code,
+                          described + ": it is not valid " + f.encoding + ", so the plug-in cannot read its text.",
+                          "save the file again in Notepad, as UTF-8 or ANSI.");
+        case SettingsStatus::kTooLongInCodePage:
+            return Failed(code,
+                          described + ": in the system's code page (ANSI) its text takes " +
+                              std::to_string(f.parsedText.size()) + " bytes, and the plug-in reads at most " +
+                              std::to_string(SettingsFile::kMaxLength) + ".",
+                          "remove comments, blank lines or other sections, or save the file as UTF-8.");
+        case SettingsStatus::kRead:
+        case SettingsStatus::kNotRead:
+        case SettingsStatus::kNoValue:
+            break;
+    }
+    // The text holds no value: the line that looks meant for it says why.
+    const MeantLine meant = FindMeantLine(f.parsedText, lead, shown);
+    return Failed(code, described + ": " + meant.reason, meant.advice);
 }
 
 }  // namespace
@@ -102,13 +144,13 @@ StepResult JudgeSettingsFile(const SettingsFacts& f, const LeadBytes& lead,
                       "remove comments, blank lines or other sections until the file has at most " +
                           std::to_string(SettingsFile::kMaxLength) + " bytes.");
     }
-    if (!f.readError.empty()) {
-        return Failed(code, sized + ": the file cannot be read: " + f.readError + ".",
+    if (!f.readError.empty() || f.status == SettingsStatus::kNotRead) {
+        return Failed(code, sized + ": the file cannot be read" + (f.readError.empty() ? "" : ": " + f.readError) + ".",
                       "close the program that has it open (an editor, say), or give yourself the right to read it.");
     }
     const std::string described = sized + " of at most " + std::to_string(SettingsFile::kMaxLength) + ", " +
                                   f.encoding + ", " + DescribeLineEnds(f.lineEnds);
-    if (f.moduleReads) {
+    if (f.status == SettingsStatus::kRead) {
         const std::string shortName = f.valueSpelling == FolderSpelling::kShortName
                                           ? "; the code page cannot spell the folder, so it is read by its short name"
                                           : "";
@@ -119,24 +161,7 @@ StepResult JudgeSettingsFile(const SettingsFacts& f, const LeadBytes& lead,
         return Failed(code, described + ": UTF-16 without a byte-order mark, which the plug-in reads as ANSI text.",
                       "save it again as UTF-8 or ANSI.");
     }
-    if (!f.converted && f.unspellableLine > 0) {
-        return Failed(code,
-                      described + ": line " + std::to_string(f.unspellableLine) +
-                          " holds a character that the system's code page (ANSI) cannot spell, outside the " +
-                          names::kSettingsKey + " value, so the plug-in refuses the whole file.",
-                      "remove that character (or the line), or save the file again as ANSI in Notepad.");
-    }
-    if (!f.converted) {
-        return Failed(code,
-                      described +
-                          ": it holds characters that the system's code page (ANSI) cannot spell, or is "
-                          "not valid " +
-                          f.encoding + "; the plug-in uses paths in that code page only.",
-                      "install the application in a folder whose name has no such characters and name that folder, "
-                      "or save the file again in Notepad.");
-    }
-    const MeantLine meant = FindMeantLine(f.parsedText, lead, shown);
-    return Failed(code, described + ": " + meant.reason, meant.advice);
+    return WhyNoValue(f, described, lead, shown);
 }
 
 }  // namespace check

@@ -1,6 +1,7 @@
 // Step 3: the settings file. The verdict is the plug-in's own reading of the file;
 // the words say why it fails: the file missing (and files that look meant for it),
-// its size against the limit, and the line that looks meant.
+// its size against the limit, a character the code page cannot spell (and on which
+// line), text not valid in its encoding, and the line that looks meant.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "StepReport.h"
 #include "exchange/FolderSpelling.h"
 #include "exchange/LeadBytes.h"
+#include "exchange/StoredSettings.h"
 
 namespace check {
 
@@ -27,17 +29,18 @@ struct SettingsFacts {
     bool isFolder = false;
     std::vector<NearMiss> nearMisses;  // when it does not exist
     uint64_t size = 0;
-    std::string encoding;      // in words, for example "ANSI"
-    std::string lineEnds;      // the text's characters as DescribeLineEnds takes them
-    bool converted = false;    // the plug-in can turn the text into its code page
-    std::string parsedText;    // the text the plug-in parses, when converted
-    // Of Unicode text: the application folder's value given by its short name, or the
-    // line of a character the code page cannot spell outside that value (0: none).
+    std::string encoding;  // in words, for example "ANSI"
+    std::string lineEnds;  // the text's characters as DescribeLineEnds takes them
+    // The plug-in's reading of the file (ReadSettingsFile): whether it gives a value,
+    // and if not, why.
+    SettingsStatus status = SettingsStatus::kNotRead;
+    std::string parsedText;  // the text the plug-in parses (kNoValue, kTooLongInCodePage)
+    // The application folder's value given by its short name (for kRead), and the line
+    // of a character the code page cannot spell (for the unspellable statuses).
     FolderSpelling valueSpelling = FolderSpelling::kAsGiven;
     size_t unspellableLine = 0;
     bool unmarkedUtf16 = false;  // UTF-16 without a byte-order mark, which the plug-in reads as ANSI
     std::string readError;       // why the file cannot be read, in words; empty when it can
-    bool moduleReads = false;  // the plug-in's reading gives a value
 };
 
 // The line ends of a text in words: "CR LF line ends", "LF line ends", "mixed CR LF

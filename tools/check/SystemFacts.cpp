@@ -17,8 +17,7 @@
 #include "exchange/ExchangeFolder.h"
 #include "exchange/OutputName.h"
 #include "exchange/PathUtils.h"
-#include "exchange/SettingsFile.h"
-#include "exchange/StoredSettings.h"
+#include "exchange/SettingsFileRead.h"
 #include "exchange/SystemText.h"
 #include "exchange/TextEncoding.h"
 #include "plugin/ExportState.h"
@@ -166,12 +165,15 @@ const char* EncodingName(TextEncoding encoding) {
 }
 
 // The text's characters narrowed to bytes, for telling its line ends apart: Unicode
-// text as its code units, with everything above ASCII as one '?'.
+// text as its code units, with everything above ASCII as one '?'; of UTF-16 whose
+// last byte has no pair, the units before it.
 std::string LineEndView(const std::string& bytes, TextEncoding encoding) {
+    const bool utf16 = encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be;
+    const size_t paired = utf16 ? bytes.size() / 2 * 2 : bytes.size();
     std::u16string units(bytes.size(), u'\0');
     size_t count = 0;
     if (encoding == TextEncoding::kAnsi ||
-        !DecodeToUtf16(bytes.data(), bytes.size(), encoding, &units[0], units.size(), count)) {
+        !DecodeToUtf16(bytes.data(), paired, encoding, &units[0], units.size(), count)) {
         return bytes;
     }
     std::string view;
@@ -318,15 +320,13 @@ SettingsFacts GatherSettings(const std::string& profileFolder, std::string& valu
             if (c != '\0') facts.lineEnds += c;
         }
     }
-    if (facts.size <= SettingsFile::kMaxLength) {
-        // The stored text as the plug-in converts it.
-        const SpelledSettings text = StoredSettingsToAnsi(bytes.data(), bytes.size());
-        facts.converted = text.spelling != FolderSpelling::kNoShortName;
-        facts.parsedText = text.text;
-        facts.valueSpelling = text.spelling;
-        facts.unspellableLine = text.unspellableLine;
-    }
-    facts.moduleReads = ReadApplicationFolder(path, folder, value);
+    // The plug-in's own reading, once: its verdict, and the text it parsed.
+    const SettingsReading reading = ReadSettingsFile(path.c_str());
+    facts.status = reading.status;
+    facts.parsedText = reading.text;
+    facts.valueSpelling = reading.spelling;
+    facts.unspellableLine = reading.line;
+    ApplicationFolderOf(reading, folder, value);
     return facts;
 }
 

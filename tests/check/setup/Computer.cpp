@@ -3,7 +3,7 @@
 #include "exchange/PathUtils.h"
 #include "setup/SetupPaths.h"
 #include "setup/Utf.h"
-#include "support/Latin1.h"
+#include "support/FakeSpelling.h"
 
 namespace test {
 

@@ -1,0 +1,6 @@
+#include "exchange/TextCalls.h"
+
+TextCalls& SystemTextCalls() {
+    static TextCalls calls = {GetACP, WideCharToMultiByte};
+    return calls;
+}
