@@ -43,7 +43,7 @@ if [ -f "$entry/.complete" ]; then
 fi
 arm64_cache_prune arm64-root "$entry"
 stage="$entry.partial"
-rm -rf --one-file-system "$stage"
+arm64_cache_remove "$stage"
 started=$SECONDS
 step() { echo "== $* ($((SECONDS - started)) s)" >&2; }
 
@@ -73,7 +73,7 @@ ln -sfn wineserver64 "$stage/usr/lib/wine/wineserver"
 # From here on the root is never entered with chroot: the folders for the kernel,
 # temporary files and homes are this machine's.
 for folder in dev proc sys run tmp root home mnt media srv opt; do
-  rm -rf --one-file-system "${stage:?}/$folder"
+  arm64_cache_remove "${stage:?}/$folder"
 done
 # The root's own top-level folders; scripts/arm64-mounts.sh shows every other one of
 # this machine's in the root.

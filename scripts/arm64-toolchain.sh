@@ -34,7 +34,8 @@ apt_install_missing "${packages[@]}"
 arm64_cache_prune arm64-toolchain "$entry"
 stage="$entry.partial"
 work="$entry.work"
-rm -rf "$stage" "$work"
+arm64_cache_remove "$stage"
+arm64_cache_remove "$work"
 mkdir -p "$stage/bin" "$work/apt/lists/partial" "$work/src"
 jobs="$(arm64_cache_jobs)"
 triple=aarch64-w64-mingw32
@@ -70,7 +71,10 @@ step "apt-get source mingw-w64 llvm-toolchain-16"
 }
 mingw_src="$(echo "$work"/src/mingw-w64-*/)"
 llvm_src="$(echo "$work"/src/llvm-toolchain-16-*/)"
-[ -d "$mingw_src/mingw-w64-crt" ] && [ -d "$llvm_src/libcxx" ] || { echo "source packages not unpacked" >&2; exit 1; }
+if [ ! -d "$mingw_src/mingw-w64-crt" ] || [ ! -d "$llvm_src/libcxx" ]; then
+  echo "source packages not unpacked" >&2
+  exit 1
+fi
 
 # --- the compiler drivers ---------------------------------------------------------
 # Debian's clang-16 for the target, with this toolchain's sysroot, its own resource
@@ -125,7 +129,7 @@ stdio=-D__USE_MINGW_ANSI_STDIO=1
 common_cmake=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=ARM64
               -DCMAKE_C_FLAGS="$stdio" -DCMAKE_CXX_FLAGS="$stdio"
               -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx"
-              -DCMAKE_C_COMPILER_TARGET=$triple -DCMAKE_CXX_COMPILER_TARGET=$triple
+              -DCMAKE_C_COMPILER_TARGET="$triple" -DCMAKE_CXX_COMPILER_TARGET="$triple"
               -DCMAKE_C_COMPILER_WORKS=ON -DCMAKE_CXX_COMPILER_WORKS=ON
               -DCMAKE_AR="$stage/bin/$triple-ar" -DCMAKE_RANLIB="$stage/bin/$triple-ranlib"
               -DCMAKE_FIND_ROOT_PATH="$stage/sysroot" -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER
@@ -159,7 +163,7 @@ cmake --install "$work/runtimes" >>"$work/runtimes.log" 2>&1
   for d in "$mingw_src" "$llvm_src"; do echo "source $(basename "$d")"; done
   dpkg-query -W -f='package ${Package} ${Version}\n' clang-16 lld-16 llvm-16
 } >"$stage/sources.txt"
-rm -rf "$work"
+arm64_cache_remove "$work"
 touch "$stage/complete"
 mv "$stage" "$entry"
 step "done: $entry"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: the cache that the ARM64 toolchain and the ARM64 Debian root are kept in.
 # One folder for the machine, not for the clone, so that every clone on it (a
 # developer's, CI's) reuses what another built. Each entry is named after the hash
@@ -22,20 +23,41 @@ arm64_cache_lock() {
   flock 9
 }
 
-# arm64_cache_prune <name> <entry>: removes the entries of earlier hashes and any
-# half-made one.
-arm64_cache_prune() {
-  local old
-  # Inside scripts/arm64-mounts.sh's namespace a root's folders are this machine's own.
-  if [ -n "${KELVANE_ARM64_MOUNTED:-}" ]; then
-    echo "arm64 cache: not pruned inside the mounts of $KELVANE_ARM64_MOUNTED" >&2
+# arm64_cache_mounts <folder>: the mount points at or below the folder that this
+# process's mount namespace has, one a line.
+arm64_cache_mounts() {
+  local folder mount
+  folder="$(realpath -m "$1")"
+  while read -r _ _ _ _ mount _; do
+    # mountinfo writes a blank, a tab, a line end and a backslash as \ and three octal digits.
+    mount="$(printf '%b' "${mount//\\/\\0}")"
+    case "$mount/" in "$folder"/*) echo "$mount" ;; esac
+  done </proc/self/mountinfo
+}
+
+# arm64_cache_remove <folder>: removes the folder, unless something is mounted in it.
+# rm's --one-file-system does not stop at a bind mount from the same disk, so it would
+# go on into the mounted folder: inside scripts/arm64-mounts.sh's namespace an arm64
+# root holds this machine's /work and /tmp.
+arm64_cache_remove() {
+  local mounts
+  mounts="$(arm64_cache_mounts "$1")"
+  if [ -n "$mounts" ]; then
+    echo "arm64 cache: $1 is not removed, since something is mounted in it: ${mounts//$'\n'/, }" >&2
     return 1
   fi
+  rm -rf --one-file-system "$1"
+}
+
+# arm64_cache_prune <name> <entry>: removes the entries of earlier hashes and any
+# half-made one, except those that something is mounted in.
+arm64_cache_prune() {
+  local old
   for old in "$arm64_cache_dir/$1"-*; do
     [ -e "$old" ] || continue
     [ "$old" = "$2" ] && continue
     case "$old" in *.lock) continue ;; esac
-    rm -rf --one-file-system "$old"
+    arm64_cache_remove "$old" || true
   done
 }
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The ARM64 cache's sourced helpers against known answers: pruning leaves an entry that
+# a folder is bind-mounted into, and that folder's files, where rm's --one-file-system
+# alone went on into it. Runs as root, in a mount namespace of its own, as the test
+# command does.
+set -uo pipefail
+if [ "${1:-}" != --inside ]; then
+  exec unshare --mount --propagation private -- bash "$0" --inside
+fi
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../../scripts/lib/arm64-cache.sh"
+source "$here/expect.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-arm64-cache.XXXXXX")
+trap 'umount -R "$work/the cache/arm64-root-0old/work" 2>/dev/null; rm -rf --one-file-system "$work"' EXIT
+present() { [ -e "$1" ] && echo present || echo absent; }
+
+# --- pruning -----------------------------------------------------------------------
+# The current entry, an old one with this machine's folder (here: a folder of the
+# test's own with a file) bind-mounted into it, as inside scripts/arm64-mounts.sh's
+# namespace, an old one without mounts, a half-made one and the lock. The blank in the
+# cache's name is written as \040 in the mount table.
+arm64_cache_dir="$work/the cache"
+mkdir -p "$work/machine folder" "$arm64_cache_dir"/arm64-root-{0old/work,1older/usr,2current/usr,2current.partial}
+echo keep >"$work/machine folder/precious"
+touch "$arm64_cache_dir/arm64-root.lock" "$arm64_cache_dir/arm64-root-1older/usr/file"
+mount --bind "$work/machine folder" "$arm64_cache_dir/arm64-root-0old/work" ||
+  { echo "this test needs root with CAP_SYS_ADMIN for its bind mount" >&2; exit 1; }
+said="$(arm64_cache_prune arm64-root "$arm64_cache_dir/arm64-root-2current" 2>&1)"
+expect "the mounted folder's file" keep "$(cat "$work/machine folder/precious" 2>/dev/null)"
+expect "the entry with a mount" present "$(present "$arm64_cache_dir/arm64-root-0old/work/precious")"
+expect "what pruning says" \
+  "arm64 cache: $arm64_cache_dir/arm64-root-0old is not removed, since something is mounted in it: $arm64_cache_dir/arm64-root-0old/work" \
+  "$said"
+expect "an old entry" absent "$(present "$arm64_cache_dir/arm64-root-1older")"
+expect "a half-made entry" absent "$(present "$arm64_cache_dir/arm64-root-2current.partial")"
+expect "the current entry" present "$(present "$arm64_cache_dir/arm64-root-2current/usr")"
+expect "the lock" present "$(present "$arm64_cache_dir/arm64-root.lock")"
+# Once unmounted, the entry goes at the next pruning, and the folder stays.
+umount "$arm64_cache_dir/arm64-root-0old/work"
+arm64_cache_prune arm64-root "$arm64_cache_dir/arm64-root-2current"
+expect "the unmounted entry" absent "$(present "$arm64_cache_dir/arm64-root-0old")"
+expect "the folder once mounted" keep "$(cat "$work/machine folder/precious" 2>/dev/null)"
+
+expect_done "ARM64 cache helper"
