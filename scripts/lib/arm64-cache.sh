@@ -1,18 +1,35 @@
 # shellcheck shell=bash
-# Sourced: the cache that the ARM64 toolchain and the ARM64 Debian root are kept in.
-# One folder for the machine, not for the clone, so that every clone on it (a
-# developer's, CI's) reuses what another built. Each entry is named after the hash
-# of the script that makes it, so that a changed script makes a new entry, and is
-# made beside its final name and renamed when complete, so that an interrupted run
-# leaves nothing that looks finished.
-# A folder below /var, which the arm64 root holds itself (cmake/Arm64Wine.cmake says why).
+# Sourced after arm64-pins.sh: the cache that the ARM64 toolchain and the ARM64 Debian
+# root are kept in. One folder for the machine, not for the clone, so that every clone
+# on it (a developer's, CI's) reuses what another built. Each entry is named after the
+# hash of its key, what it is made from: the script that makes it and the packages
+# (scripts/arm64-pins.txt, and the versions installed), so that another script or
+# another version makes a new entry. An entry is made beside its final name and
+# renamed when complete, so that an interrupted run leaves nothing that looks finished.
 arm64_cache_dir="${KELVANE_CACHE_DIR:-/var/cache/kelvane4}"
 
-# arm64_cache_entry <name> <script>: the folder for that script's current hash.
+# arm64_cache_key <script> <part>: the key's parts, one a line.
+arm64_cache_key() {
+  echo "script $(basename "$1") $(sha256sum <"$1" | cut -d' ' -f1)"
+  arm64_pins_key "$2"
+}
+
+# arm64_cache_entry <name> <key>: the folder for that key.
 arm64_cache_entry() {
-  local hash
-  hash="$(sha256sum "$2" | cut -c1-16)"
-  echo "$arm64_cache_dir/$1-$hash"
+  echo "$arm64_cache_dir/$1-$(printf '%s\n' "$2" | sha256sum | cut -c1-16)"
+}
+
+# arm64_cache_done <entry>: true when the entry is complete.
+arm64_cache_done() {
+  [ -f "$1/.complete" ]
+}
+
+# arm64_cache_finish <stage> <entry> <key>: writes the key into the made entry, marks
+# it complete and puts it in its place.
+arm64_cache_finish() {
+  printf '%s\n' "$3" >"$1/.key"
+  touch "$1/.complete"
+  mv "$1" "$2"
 }
 
 # arm64_cache_lock <name>: holds a lock on fd 9 for the rest of the calling
@@ -49,8 +66,8 @@ arm64_cache_remove() {
   rm -rf --one-file-system "$1"
 }
 
-# arm64_cache_prune <name> <entry>: removes the entries of earlier hashes and any
-# half-made one, except those that something is mounted in.
+# arm64_cache_prune <name> <entry>: removes the entries of other keys and any half-made
+# one, except those that something is mounted in.
 arm64_cache_prune() {
   local old
   for old in "$arm64_cache_dir/$1"-*; do

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The ARM64 cache's sourced helpers against known answers: pruning leaves an entry that
 # a folder is bind-mounted into, and that folder's files, where rm's --one-file-system
-# alone went on into it. Runs as root, in a mount namespace of its own, as the test
-# command does.
+# alone went on into it; and the check of a cache hit's toolchain. Runs as root, in a
+# mount namespace of its own, as the test command does.
 set -uo pipefail
 if [ "${1:-}" != --inside ]; then
   exec unshare --mount --propagation private -- bash "$0" --inside
 fi
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../../scripts/lib/arm64-cache.sh"
+source "$here/../../scripts/lib/arm64-toolchain-check.sh"
 source "$here/expect.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-arm64-cache.XXXXXX")
@@ -41,5 +42,25 @@ umount "$arm64_cache_dir/arm64-root-0old/work"
 arm64_cache_prune arm64-root "$arm64_cache_dir/arm64-root-2current"
 expect "the unmounted entry" absent "$(present "$arm64_cache_dir/arm64-root-0old")"
 expect "the folder once mounted" keep "$(cat "$work/machine folder/precious" 2>/dev/null)"
+
+# --- a cache hit's toolchain: every link leads to a file, the compilers run ---------
+entry="$work/toolchain"
+mkdir -p "$entry/bin" "$entry/clang-resource"
+driver() { printf '#!/bin/sh\nexec %s "$@"\n' "$2" >"$entry/bin/$1" && chmod 755 "$entry/bin/$1"; }
+driver aarch64-w64-mingw32-clang /bin/true
+driver aarch64-w64-mingw32-clang++ /bin/true
+ln -s /bin/true "$entry/bin/aarch64-w64-mingw32-ar"
+ln -s /usr/include "$entry/clang-resource/include"
+check() { arm64_toolchain_check "$entry" clang-16 lld-16 2>&1 && echo ok; }
+expect "a whole toolchain" ok "$(check)"
+ln -sfn /nonexistent/llvm-ar-16 "$entry/bin/aarch64-w64-mingw32-ar"
+expect "a tool gone" \
+  "arm64-toolchain: in $entry, bin/aarch64-w64-mingw32-ar leads to /nonexistent/llvm-ar-16, which is missing: reinstall its packages (apt-get install --reinstall clang-16 lld-16), or remove the entry to build it anew" \
+  "$(check)"
+ln -sfn /bin/true "$entry/bin/aarch64-w64-mingw32-ar"
+driver aarch64-w64-mingw32-clang++ /nonexistent/clang++
+expect "a compiler gone" \
+  "arm64-toolchain: in $entry, bin/aarch64-w64-mingw32-clang++ does not run ($entry/bin/aarch64-w64-mingw32-clang++: 2: exec: /nonexistent/clang++: not found): reinstall its packages (apt-get install --reinstall clang-16 lld-16), or remove the entry to build it anew" \
+  "$(check)"
 
 expect_done "ARM64 cache helper"
