@@ -38,6 +38,8 @@ if [ ! -f "$binfmt/qemu-aarch64" ]; then
 fi
 grep -q '^flags:.*F' "$binfmt/qemu-aarch64" || { echo "qemu-aarch64 is registered without the F flag" >&2; exit 1; }
 
+problem="$(arm64_cache_place_problem "$arm64_cache_dir")"
+[ -z "$problem" ] || { echo "arm64-root: the cache $problem: set KELVANE_CACHE_DIR to a folder below /var" >&2; exit 1; }
 key="$(arm64_cache_key "$0" root)"
 entry="$(arm64_cache_entry arm64-root "$key")"
 arm64_cache_lock arm64-root

@@ -32,6 +32,21 @@ arm64_cache_finish() {
   mv "$1" "$2"
 }
 
+# arm64_cache_place_problem <folder>: nothing when the folder may hold the cache, else
+# why not. It must lie below /var, which the arm64 root holds itself: under the
+# emulator Wine resolves its own path through the root, which shows this machine's
+# other top-level folders (/work, /tmp) in place of its own (cmake/Arm64Wine.cmake).
+arm64_cache_place_problem() {
+  local real
+  case "$1" in /*) ;; *) echo "$1 is no full path"; return ;; esac
+  real="$(realpath -m "$1")"
+  case "$real" in
+    /var/?*) ;;
+    "$1") echo "$1 does not lie below /var" ;;
+    *) echo "$1 (that is $real) does not lie below /var" ;;
+  esac
+}
+
 # arm64_cache_lock <name>: holds a lock on fd 9 for the rest of the calling
 # script, so that two runs at once build an entry once.
 arm64_cache_lock() {

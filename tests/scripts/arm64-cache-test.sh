@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The ARM64 cache's sourced helpers against known answers: pruning leaves an entry that
 # a folder is bind-mounted into, and that folder's files, where rm's --one-file-system
-# alone went on into it; and the check of a cache hit's toolchain. Runs as root, in a
-# mount namespace of its own, as the test command does.
+# alone went on into it; the places the cache may lie in; and the check of a cache hit's
+# toolchain. Runs as root, in a mount namespace of its own, as the test command does.
 set -uo pipefail
 if [ "${1:-}" != --inside ]; then
   exec unshare --mount --propagation private -- bash "$0" --inside
@@ -13,7 +13,8 @@ source "$here/../../scripts/lib/arm64-toolchain-check.sh"
 source "$here/expect.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-arm64-cache.XXXXXX")
-trap 'umount -R "$work/the cache/arm64-root-0old/work" 2>/dev/null; rm -rf --one-file-system "$work"' EXIT
+below_var=$(mktemp -d /var/tmp/kelvane4-arm64-cache.XXXXXX)
+trap 'umount -R "$work/the cache/arm64-root-0old/work" 2>/dev/null; rm -rf --one-file-system "$work" "$below_var"' EXIT
 present() { [ -e "$1" ] && echo present || echo absent; }
 
 # --- pruning -----------------------------------------------------------------------
@@ -42,6 +43,22 @@ umount "$arm64_cache_dir/arm64-root-0old/work"
 arm64_cache_prune arm64-root "$arm64_cache_dir/arm64-root-2current"
 expect "the unmounted entry" absent "$(present "$arm64_cache_dir/arm64-root-0old")"
 expect "the folder once mounted" keep "$(cat "$work/machine folder/precious" 2>/dev/null)"
+
+# --- the cache's place: below /var, as the path resolves -----------------------------
+ln -s /tmp "$below_var/to-tmp"
+while IFS='|' read -r folder problem; do
+  expect "the cache in $folder" "$problem" "$(arm64_cache_place_problem "$folder")"
+done <<CASES
+/var/cache/kelvane4|
+/var/cache/a b|
+/var|/var does not lie below /var
+/variable/cache|/variable/cache does not lie below /var
+/tmp/cache|/tmp/cache does not lie below /var
+/var/../tmp/cache|/var/../tmp/cache (that is /tmp/cache) does not lie below /var
+$below_var/to-tmp/cache|$below_var/to-tmp/cache (that is /tmp/cache) does not lie below /var
+var/cache/kelvane4|var/cache/kelvane4 is no full path
+$below_var/to-tmp/../cache|$below_var/to-tmp/../cache (that is /cache) does not lie below /var
+CASES
 
 # --- a cache hit's toolchain: every link leads to a file, the compilers run ---------
 entry="$work/toolchain"
