@@ -30,7 +30,7 @@ esac
 # the build folders after a test run.
 declare -A entry_mb=([toolchain]=1900 [root]=900)
 build_mb=4500
-arm64_build_mb=800
+arm64_build_mb=200
 
 whole=0
 arm64=0
