@@ -21,6 +21,7 @@ source "$here/lib/debian-release.sh"
 source "$here/lib/apt-install.sh"
 source "$here/lib/arm64-pins.sh"
 source "$here/lib/arm64-cache.sh"
+source "$here/lib/preflight.sh"
 
 release="$(arm64_pins_release)"
 arm64_pins_install root
@@ -36,10 +37,9 @@ if [ ! -f "$binfmt/qemu-aarch64" ]; then
   case "${rule##*:}" in *F*) ;; *) echo "qemu-aarch64's binfmt rule has no F flag: $rule" >&2; exit 1 ;; esac
   echo "$rule" >"$binfmt/register"
 fi
-grep -q '^flags:.*F' "$binfmt/qemu-aarch64" || { echo "qemu-aarch64 is registered without the F flag" >&2; exit 1; }
-
-problem="$(arm64_cache_place_problem "$arm64_cache_dir")"
-[ -z "$problem" ] || { echo "arm64-root: the cache $problem: set KELVANE_CACHE_DIR to a folder below /var" >&2; exit 1; }
+# Another package's rule without F, or one disabled, stops the script, as the preflight says.
+preflight_binfmt "$binfmt" >&2 || exit 1
+preflight_cache_place "$arm64_cache_dir" >&2 || exit 1
 key="$(arm64_cache_key "$0" root)"
 entry="$(arm64_cache_entry arm64-root "$key")"
 arm64_cache_lock arm64-root
