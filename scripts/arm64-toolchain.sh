@@ -8,34 +8,45 @@
 #   from `apt-get source llvm-toolchain-16`: compiler-rt's builtins, then libunwind,
 #     libc++abi and libc++, static only.
 #
-# The result is kept in the machine's cache (scripts/lib/arm64-cache.sh) under this
-# script's hash, so that the next run on the same machine takes seconds. Nothing is
+# The packages and source packages are those of scripts/arm64-pins.txt, at the versions
+# given there. The result is kept in the machine's cache (scripts/lib/arm64-cache.sh)
+# under the hash of this script and those versions, so that the next run on the same
+# machine takes seconds; such a run still checks that the compilers run. Nothing is
 # written outside the cache folder but by apt-get install; the source packages come
 # through a source list of the script's own, made from the system's Debian entries.
 #
 #   <folder>/bin/aarch64-w64-mingw32-clang, -clang++, -windres, -ar, -ranlib, ...
 #   <folder>/sysroot            headers and libraries for the target
 #   <folder>/clang-resource     clang's own headers and the builtins for the target
+#   <folder>/.key               what it is made from
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/lib/arm64-cache.sh"
+source "$here/lib/debian-release.sh"
 source "$here/lib/apt-install.sh"
+source "$here/lib/arm64-pins.sh"
+source "$here/lib/arm64-cache.sh"
+source "$here/lib/arm64-toolchain-check.sh"
 
-entry="$(arm64_cache_entry arm64-toolchain "$0")"
+release="$(arm64_pins_release)"
+arm64_pins_install toolchain
+apt_install_missing dpkg-dev cmake ninja-build python3 xz-utils
+
+key="$(arm64_cache_key "$0" toolchain)"
+entry="$(arm64_cache_entry arm64-toolchain "$key")"
 arm64_cache_lock arm64-toolchain
-if [ -f "$entry/complete" ]; then
+if arm64_cache_done "$entry"; then
+  mapfile -t packages < <(arm64_pins toolchain package | cut -d' ' -f1)
+  arm64_toolchain_check "$entry" "${packages[@]}"
   echo "$entry"
   exit 0
 fi
 
-packages=(clang-16 lld-16 llvm-16 dpkg-dev cmake ninja-build python3 xz-utils)
-apt_install_missing "${packages[@]}"
-
 arm64_cache_prune arm64-toolchain "$entry"
 stage="$entry.partial"
 work="$entry.work"
-rm -rf "$stage" "$work"
-mkdir -p "$stage/bin" "$work/apt/lists/partial" "$work/src"
+arm64_cache_remove "$stage"
+arm64_cache_remove "$work"
+mkdir -p "$stage/bin" "$work/src"
 jobs="$(arm64_cache_jobs)"
 triple=aarch64-w64-mingw32
 started=$SECONDS
@@ -43,34 +54,28 @@ step() { echo "== $* ($((SECONDS - started)) s)" >&2; }
 trap 'echo "arm64-toolchain: a step failed; its log is in $work" >&2' ERR
 
 # --- source packages, through a source list of our own --------------------------
-# The system's Debian entries for bookworm with their type changed to deb-src; apt's
-# state for them stays in the work folder.
+# The system's Debian entries for its release with their type changed to deb-src;
+# apt's state for them stays in the work folder.
 step "source lists"
-{
-  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$list" ] || continue
-    sed -n 's/^deb \(.*bookworm.*\)$/deb-src \1/p' "$list"
-  done
-} >"$work/apt/sources.list"
-for list in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$list" ] || continue
-  grep -q '^Suites:.*bookworm' "$list" || continue
-  sed 's/^Types:.*$/Types: deb-src/' "$list" >"$work/apt/$(basename "$list")"
-done
-apt_options=(-o "Dir::Etc::SourceList=$work/apt/sources.list"
-             -o "Dir::Etc::SourceParts=$work/apt"
-             -o "Dir::State::Lists=$work/apt/lists"
-             -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache="
-             -o "APT::Sandbox::User=root")
-apt-get "${apt_options[@]}" update -qq >&2
-step "apt-get source mingw-w64 llvm-toolchain-16"
-(cd "$work/src" && apt-get "${apt_options[@]}" source -qq mingw-w64 llvm-toolchain-16 >"$work/apt/source.log" 2>&1) || {
+debian_private_apt "$work/apt" "$release" deb-src
+sources=()
+while read -r name version; do
+  # shellcheck disable=SC2046  # one word per version
+  arm64_pins_offered "$name" "$version" \
+    $(apt-cache "${debian_apt_options[@]}" showsrc --only-source "$name" | sed -n 's/^Version: //p') || exit 1
+  sources+=("$name=$version")
+done < <(arm64_pins toolchain source)
+step "apt-get source ${sources[*]}"
+(cd "$work/src" && apt-get "${debian_apt_options[@]}" source --only-source -qq "${sources[@]}" >"$work/apt/source.log" 2>&1) || {
   tail -20 "$work/apt/source.log" >&2
   exit 1
 }
 mingw_src="$(echo "$work"/src/mingw-w64-*/)"
 llvm_src="$(echo "$work"/src/llvm-toolchain-16-*/)"
-[ -d "$mingw_src/mingw-w64-crt" ] && [ -d "$llvm_src/libcxx" ] || { echo "source packages not unpacked" >&2; exit 1; }
+if [ ! -d "$mingw_src/mingw-w64-crt" ] || [ ! -d "$llvm_src/libcxx" ]; then
+  echo "source packages not unpacked" >&2
+  exit 1
+fi
 
 # --- the compiler drivers ---------------------------------------------------------
 # Debian's clang-16 for the target, with this toolchain's sysroot, its own resource
@@ -125,7 +130,7 @@ stdio=-D__USE_MINGW_ANSI_STDIO=1
 common_cmake=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=ARM64
               -DCMAKE_C_FLAGS="$stdio" -DCMAKE_CXX_FLAGS="$stdio"
               -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx"
-              -DCMAKE_C_COMPILER_TARGET=$triple -DCMAKE_CXX_COMPILER_TARGET=$triple
+              -DCMAKE_C_COMPILER_TARGET="$triple" -DCMAKE_CXX_COMPILER_TARGET="$triple"
               -DCMAKE_C_COMPILER_WORKS=ON -DCMAKE_CXX_COMPILER_WORKS=ON
               -DCMAKE_AR="$stage/bin/$triple-ar" -DCMAKE_RANLIB="$stage/bin/$triple-ranlib"
               -DCMAKE_FIND_ROOT_PATH="$stage/sysroot" -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER
@@ -153,14 +158,7 @@ cmake -S "$llvm_src/runtimes" -B "$work/runtimes" "${common_cmake[@]}" \
 cmake --build "$work/runtimes" -j "$jobs" >>"$work/runtimes.log" 2>&1
 cmake --install "$work/runtimes" >>"$work/runtimes.log" 2>&1
 
-# --- what went in ------------------------------------------------------------------
-{
-  echo "target $triple"
-  for d in "$mingw_src" "$llvm_src"; do echo "source $(basename "$d")"; done
-  dpkg-query -W -f='package ${Package} ${Version}\n' clang-16 lld-16 llvm-16
-} >"$stage/sources.txt"
-rm -rf "$work"
-touch "$stage/complete"
-mv "$stage" "$entry"
+arm64_cache_remove "$work"
+arm64_cache_finish "$stage" "$entry" "$key"
 step "done: $entry"
 echo "$entry"

@@ -13,6 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELVANE_BUILD_DIR:-$root/build}"
 arm64_build="${KELVANE_ARM64_BUILD_DIR:-$root/build-arm64}"
+# shellcheck source=SCRIPTDIR/lib/arm64-cache.sh
 source "$root/scripts/lib/arm64-cache.sh"
 
 toolchain="$("$root/scripts/arm64-toolchain.sh")"
@@ -20,6 +21,12 @@ options=(-DKELVANE_ARM64_TOOLCHAIN="$toolchain" -DKELVANE_X64_BUILD_DIR="$build"
 module_only=0
 if [ "${1:-}" = "--module-only" ]; then
   module_only=1
+  # The module needs no Debian root; a folder configured with one that is gone (an
+  # entry of another key, pruned) drops it, which Arm64Wine.cmake would refuse.
+  configured_root="$(sed -n 's/^KELVANE_ARM64_ROOT:PATH=//p' "$arm64_build/CMakeCache.txt" 2>/dev/null || true)"
+  if [ -n "$configured_root" ] && [ ! -d "$configured_root" ]; then
+    options+=(-DKELVANE_ARM64_ROOT=)
+  fi
 else
   options+=(-DKELVANE_ARM64_ROOT="$("$root/scripts/arm64-root.sh")")
 fi
@@ -34,6 +41,7 @@ cmake "${fresh[@]}" -S "$root" -B "$arm64_build" -DCMAKE_TOOLCHAIN_FILE="$root/c
       -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
 targets=()
 if ((module_only)); then
+  # shellcheck source=/dev/null  # made by the build
   source "$arm64_build/shared-names.sh"
   targets=(--target "${KELVANE_LATER_ARM64_MODULE_FILE%.8be}")
 fi

@@ -10,6 +10,8 @@ build="${KELVANE_BUILD_DIR:-$root/build}"
 arm64_build="${KELVANE_ARM64_BUILD_DIR:-$root/build-arm64}"
 source "$root/scripts/lib/arm64-cache.sh"
 
+# A machine that cannot run them says so before anything is built, and fails the run.
+"$root/scripts/preflight.sh" --arm64 || { echo "arm64: the ARM64 tests were not run" >&2; exit 1; }
 started=$SECONDS
 KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" "$root/scripts/build-arm64.sh"
 echo "arm64: toolchain, Debian root and build ready after $((SECONDS - started)) s"

@@ -10,6 +10,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELVANE_BUILD_DIR:-$root/build}"
 arm64_build="${KELVANE_ARM64_BUILD_DIR:-$root/build-arm64}"
 
+# What this machine lacks, told in seconds: 1 stops here, 2 only the ARM64 tests.
+"$root/scripts/preflight.sh" || (($? == 2)) || exit 1
 "$root/scripts/install-deps.sh"
 KELVANE_BUILD_DIR="$build" "$root/scripts/build.sh"
 # The release package that the setup's tests install from, with the ARM64 module.

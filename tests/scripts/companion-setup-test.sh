@@ -7,15 +7,7 @@
 set -uo pipefail
 source "$1"
 source "$(dirname "$0")/../../scripts/lib/companion-setup.sh"
-
-failures=0
-expect() {
-  local what=$1 expected=$2 actual=$3
-  if [ "$expected" != "$actual" ]; then
-    printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$what" "$expected" "$actual" >&2
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/expect.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-companion-setup.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -78,8 +70,4 @@ expect "received: not ok" $'1 the stand-in\'s verdict: run\nfile Z:\\tmp\\a b.pp
   "$(received 'a b.ppm' $'verdict bad: short\nend\n')"
 expect "received: no complete record" "1 the stand-in left no complete record" "$(received 'a b.ppm' '')"
 
-if ((failures)); then
-  echo "$failures of the companion helper's checks failed" >&2
-  exit 1
-fi
-echo "companion helper: all checks passed"
+expect_done "companion helper"
