@@ -13,6 +13,12 @@
 #include "documented/DocumentedTextCalls.h"
 #include "exchange/AppLocation.h"
 #include "exchange/SystemText.h"
+#ifdef KELVANE_WITH_SETUP_PLANNER
+#include "setup/ApplicationFolder.h"
+#include "setup/InstallPlan.h"
+#include "setup/SystemMachine.h"
+#include "setup/Utf.h"
+#endif
 #include "support/TempFolder.h"
 #include "support/TestProfile.h"
 #include "support/Utf16File.h"
@@ -52,6 +58,25 @@ void SpellsTheFolderInUtf8() {
     }
 }
 
+#ifdef KELVANE_WITH_SETUP_PLANNER
+// The setup's planner takes the folder by the plug-in's rules, with the system's
+// conversion: /APPDIR= naming it is no option that cannot work.
+void PlannerTakesTheFolderInUtf8() {
+    const check::TextRules rules{SystemLeadBytes(), UnicodeToAnsiText, ShortPathName};
+    const check::FolderUse use = check::UseApplicationFolder(check::Utf8(kFolder), rules);
+    EXPECT_TRUE(use.usable) << use.problem;
+    EXPECT_EQ(use.ansi, kFolderUtf8 + "\\");
+
+    check::SetupRequest request;
+    request.arguments = {"/S", "/APPDIR=" + check::Utf8(kFolder)};
+    request.line = "setup.exe /S \"/APPDIR=" + check::Utf8(kFolder) + "\"";
+    const check::InstallPlan plan =
+        check::PlanInstall(request, check::GatherSetupFacts(std::string()), check::SystemMachine());
+    EXPECT_EQ(plan.start.exitCode, 0) << plan.start.message;
+    EXPECT_EQ(plan.applicationFolder, check::Utf8(kFolder));
+}
+#endif
+
 struct DocumentedRule {
     const char* name;
     UINT ansiCodePage;        // of the simulated system
@@ -71,7 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         // WideCharToMultiByte on code page 65001 takes the flags 0 and WC_ERR_INVALID_CHARS
         // only (WC_NO_BEST_FIT_CHARS: ERROR_INVALID_FLAGS) and no lpDefaultChar or
         // lpUsedDefaultChar (ERROR_INVALID_PARAMETER).
-        DocumentedRule{"Utf8CodePageTakesNoBestFitFlagNorDefaultCharacter", CP_UTF8, SpellsTheFolderInUtf8}),
+        DocumentedRule{"Utf8CodePageTakesNoBestFitFlagNorDefaultCharacter", CP_UTF8, SpellsTheFolderInUtf8}
+#ifdef KELVANE_WITH_SETUP_PLANNER
+        // The same rule under the setup's planner (the x64 build's check program).
+        ,
+        DocumentedRule{"Utf8CodePageForTheSetupsPlanner", CP_UTF8, PlannerTakesTheFolderInUtf8}
+#endif
+        ),
     [](const testing::TestParamInfo<DocumentedRule>& info) { return std::string(info.param.name); });
 
 // The simulation itself answers as documented, where the system under test may not.
