@@ -44,7 +44,7 @@ trap wine_session_stop EXIT
 # The user's profile folder is C:\users\<the user name Wine uses>.
 user="$(wine cmd /c 'echo %WINEUSERNAME%' </dev/null | tr -d '\r')"
 profile="$prefix/drive_c/users/$user"
-[ -n "$user" ] && [ -d "$profile" ] || {
+{ [ -n "$user" ] && [ -d "$profile" ]; } || {
   echo "demo: no profile folder for the Wine user \"$user\"" >&2
   exit 1
 }

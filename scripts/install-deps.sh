@@ -8,6 +8,6 @@ source "$(dirname "$0")/lib/apt-install.sh"
 # code-page Wine prefixes (localedef itself is in libc-bin).
 packages=(cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-apps googletest netpbm
           imagemagick libstb-dev nlohmann-json3-dev clang libclang-rt-14-dev zip unzip python3 locales
-          nsis osslsigncode openssl 7zip)
+          nsis osslsigncode openssl 7zip shellcheck)
 
 apt_install_missing "${packages[@]}"

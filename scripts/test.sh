@@ -20,6 +20,12 @@ KELVANE_ARM64_BUILD_DIR="$arm64_build" cmake --build "$build" --target release_p
 
 source "$root/scripts/lib/wine-session.sh"
 status=0
+# Each ctest run's whole output, kept: a retry of something outside our control (a
+# line beginning "retry:") is counted at the end.
+logs="$build/test-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+keep_log() { cp "$1/Testing/Temporary/LastTest.log" "$logs/$2.log" 2>/dev/null || true; }
 
 # Tests without windows run with no display.
 unset DISPLAY
@@ -31,6 +37,7 @@ for environment in "${codepage_environments[@]}"; do
   (source "$environment" && wine_session_start "$WINEPREFIX")
 done
 ctest --test-dir "$build" -LE window --output-on-failure -j "$(nproc)" || status=1
+keep_log "$build" x64
 for environment in "${codepage_environments[@]}"; do
   (source "$environment" && wine_session_stop)
 done
@@ -39,6 +46,7 @@ wine_session_stop
 # Window tests on a virtual display. Their wineserver starts inside xvfb-run, so
 # that Wine sees the display; with no window manager there, Wine draws the window
 # frames itself (unmanaged windows), as the screenshots should show them.
+# shellcheck disable=SC2016 # the inner script's own variables
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   source "$1/scripts/lib/wine-session.sh"
   wine_session_start "$2/wineprefix"
@@ -47,6 +55,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   ctest --test-dir "$2" -L window --output-on-failure || result=1
   wine_session_stop
   exit $result' window-tests "$root" "$build" || status=1
+keep_log "$build" window
 
 # The pure core natively, under sanitizers, and a short run of every fuzzer.
 "$root/scripts/native-tests.sh" || status=1
@@ -54,6 +63,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
 # The ARM64 build under the ARM64 Wine of an arm64 Debian root; its toolchain and
 # root are built on a machine's first run and then taken from the machine's cache.
 KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" "$root/scripts/test-arm64.sh" || status=1
+keep_log "$arm64_build" arm64
 
 # The release package, made twice and used from where a user unpacks it, and signed,
 # in the main prefix.
@@ -64,6 +74,9 @@ KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" "$root/scripts
   KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" "$root/tests/package/check-signing.sh" || result=1
   wine_session_stop
   exit $result
-) || status=1
+) 2>&1 | tee "$logs/package.log" || status=1
 
+retries="$(grep -h '^retry: ' "$logs"/*.log || true)"
+echo "retries of what lies outside our control: $(grep -c . <<<"$retries")"
+[ -z "$retries" ] || printf '  %s\n' "$retries"
 exit $status

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: one cleanup list for the script that sources it, run once when it exits,
 # whichever way, the last added first. Each entry is a command and its arguments,
 # kept as words (no text is evaluated), so that paths with blanks pass whole.

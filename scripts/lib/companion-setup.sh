@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: puts a companion where the modules look for it in a Wine prefix, and
 # reads what the companion stand-in recorded. Source "$build/shared-names.sh" first;
 # the functions that touch the prefix use WINEPREFIX.
@@ -24,13 +25,15 @@
 #     its start, and checks that it was started on FILE (a Linux path) and judged it
 #     "ok"; otherwise prints what it saw and returns 1.
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait-until.sh"
+
 wine_windows_path() {
   local path drive_c
   path="$(realpath -m -- "$1")"
   if [ -n "${WINEPREFIX:-}" ]; then
     drive_c="$(realpath -m -- "$WINEPREFIX/drive_c")"
     case "$path" in
-      "$drive_c") printf 'C:\\'; return ;;
+      "$drive_c") printf 'C:%s' "\\"; return ;;
       "$drive_c"/*) path="${path#"$drive_c"/}"; printf 'C:\\%s' "${path//\//\\}"; return ;;
     esac
   fi
@@ -54,13 +57,12 @@ companion_install() {
   rm -f "$2/received.log"
 }
 
-companion_wait_for_record() {
-  local tenths
-  for ((tenths = 0; tenths < $2 * 10; tenths++)); do
-    grep -qx end "$1/received.log" 2>/dev/null && return 0
-    sleep 0.1
-  done
+companion_record_complete() {
   grep -qx end "$1/received.log" 2>/dev/null
+}
+
+companion_wait_for_record() {
+  wait_until "$2" companion_record_complete "$1"
 }
 
 companion_record_field() {

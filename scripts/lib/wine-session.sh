@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: starts and stops one wineserver for the build's prefix, so that test
 # processes start in milliseconds instead of seconds.
 wine_session_start() {

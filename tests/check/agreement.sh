@@ -21,7 +21,8 @@ standin_exe="$5"
 source "$6"
 hold_exe="$7"
 source "$(dirname "$0")/../../scripts/lib/companion-setup.sh"
-export WINEPREFIX="$(dirname "$wine_run")/wineprefix"
+WINEPREFIX="$(dirname "$wine_run")/wineprefix"
+export WINEPREFIX
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-agreement.XXXXXX")"
 users=()
@@ -84,6 +85,7 @@ new_row() {
 # for such a format, its backslashes and percent signs doubled.
 write_settings() {
   mkdir -p "$(dirname "$settings")"
+  # shellcheck disable=SC2059 # the row's bytes, written as a format
   printf "$1" >"$settings"
 }
 esc() {
@@ -110,7 +112,7 @@ run_in_row() {
 # do:", with {profile}, {app}, {temp} for the row's Windows paths.
 expect_row() {
   local name="$1" want_exit="$2" want_line="$3"
-  local out check_exit=0 line module_out module_exit=0 result named reached agree=yes
+  local out check_exit=0 line module_out result named reached agree=yes
   want_line="${want_line//\{profile\}/$profile_win}"
   want_line="${want_line//\{app\}/$app_win}"
   want_line="${want_line//\{temp\}/$(wine_windows_path "$temp")}"
@@ -122,7 +124,7 @@ expect_row() {
   # The module's result from the simulator's record, not from its report.
   rm -f "$record"
   module_out="$(run_in_row "$host_exe" --summary "$(wine_windows_path "$record")" "${image[@]}" \
-                "$(wine_windows_path "$module")")" || module_exit=$?
+                "$(wine_windows_path "$module")")" || true
   result="$(python3 -c 'import json, sys; print(json.loads(open(sys.argv[1]).readline())["result"])' \
               "$record" 2>/dev/null || true)"
   named="$(sed -n 's/.* Adobe Photoshop reports \(-[0-9]*\)\..*/\1/p' <<<"$line")"
@@ -157,17 +159,14 @@ expect_row() {
 
 # hold MODE FILE: a Windows program of the row's user holds FILE open (read-delete,
 # read) or mapped (map), as a viewer does, until release.
+held_or_ended() { [ -e "$row_dir/held.ready" ] || ! kill -0 "$holder" 2>/dev/null; }
 hold() {
-  local ready="$row_dir/held.ready" i
-  rm -f "$ready" "$row_dir/held.stop"
-  USER="$user" "$wine_run" "$hold_exe" "$1" "$(wine_windows_path "$2")" "$(wine_windows_path "$ready")" \
+  rm -f "$row_dir/held.ready" "$row_dir/held.stop"
+  USER="$user" "$wine_run" "$hold_exe" "$1" "$(wine_windows_path "$2")" "$(wine_windows_path "$row_dir/held.ready")" \
     "$(wine_windows_path "$row_dir/held.stop")" >"$row_dir/hold.out" 2>&1 </dev/null &
   holder=$!
-  for ((i = 0; i < 300; i++)); do
-    [ -e "$ready" ] && return 0
-    kill -0 "$holder" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_until 30 held_or_ended
+  [ -e "$row_dir/held.ready" ] && return 0
   echo "FAIL (hold): $(cat "$row_dir/hold.out")" >&2
   failures=$((failures + 1))
 }
@@ -399,8 +398,9 @@ new_row 30
 rm -rf "$shared"
 mkdir -p "$row_dir/plugins"
 # The same module with the machine of a 32-bit program in its file header.
+copy="$row_dir/plugins/$(basename "$module")"
 perl -e 'local $/; my $m = <STDIN>; my $pe = unpack("V", substr($m, 0x3C, 4)); substr($m, $pe + 4, 2) = pack("v", 0x14C); print $m' \
-  <"$module" >"$row_dir/plugins/$(basename "$module")"
+  <"$module" >"$copy"
 "$wine_run" reg add "$host_key\\PluginPath" /ve /d "$(wine_windows_path "$row_dir/plugins")" /reg:64 /f >/dev/null </dev/null
 expect_row "a 32-bit copy" 5 "5 plug-in copies: PROBLEM, $(wine_windows_path "$row_dir/plugins")\\$(basename "$module") is 32-bit (x86), which a 64-bit Adobe Photoshop does not load."
 "$wine_run" reg delete "$host_key\\PluginPath" /reg:64 /f >/dev/null </dev/null

@@ -10,7 +10,8 @@ wine_run="$1"
 check_exe="$2"
 source "$3"
 source "$(dirname "$0")/../../scripts/lib/companion-setup.sh"
-export WINEPREFIX="$(dirname "$wine_run")/wineprefix"
+WINEPREFIX="$(dirname "$wine_run")/wineprefix"
+export WINEPREFIX
 
 fail() {
   echo "FAIL (write-settings): $*" >&2

@@ -75,8 +75,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    // Wine has been seen to fail a start now and then on a loaded machine, with nothing
-    // in the child's error output: one more try, said on this process's own output.
+    // Wine has been seen to fail a start on a machine loaded by builds running beside
+    // the tests, with nothing in the child's error output. The test command runs no
+    // build beside them now; one more try stays for Wine's own sake, on a line
+    // beginning "retry:" that the test command counts.
     BOOL started = FALSE;
     DWORD error = 0;
     for (int attempt = 1;; ++attempt) {
@@ -84,9 +86,9 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                                  nullptr, &startup, &process);
         if (started) break;
         error = GetLastError();
-        std::fprintf(stderr, "RunProcess: cannot start %s (error %lu), attempt %d\n", commandLine.c_str(),
-                     static_cast<unsigned long>(error), attempt);
         if (attempt == 2) break;
+        std::fprintf(stderr, "retry: RunProcess: Wine could not start %s (error %lu); once more in 0.5 s\n",
+                     commandLine.c_str(), static_cast<unsigned long>(error));
         Sleep(500);
     }
     CloseHandle(input);

@@ -19,8 +19,9 @@ fail() {
   echo "FAIL (package): $*" >&2
   exit 1
 }
+source "$root/scripts/lib/cleanup.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvane4-package.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
 
 make_package() {
   KELVANE_BUILD_DIR="$build" KELVANE_ARM64_BUILD_DIR="$arm64_build" KELVANE_DIST_DIR="$1" \
@@ -94,9 +95,9 @@ done
 while read -r program format allowed; do
   headers="$("$objdump" -p "$unpacked/$program")"
   grep -q "file format $format\$" <<<"$headers" || fail "$program: $(sed -n 2p <<<"$headers")"
-  for dll in $(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers"); do
+  while read -r dll; do
     [[ "${dll,,}" =~ ^($allowed)$ ]] || fail "$program imports $dll"
-  done
+  done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 done <<EOT
 Kelvane4_PH6_x64.8be coff-x86-64 kernel32\.dll|shell32\.dll|user32\.dll|msvcrt\.dll
 Kelvane4_PH7_x64.8be coff-x86-64 kernel32\.dll|shell32\.dll|user32\.dll|msvcrt\.dll
@@ -150,7 +151,7 @@ profile="$WINEPREFIX/drive_c/users/$user"
 # A prefix that Wine makes on a first run keeps that run's user as its own; make it,
 # if it is missing, with the ordinary user rather than this check's.
 "$build/wine-run" cmd /c exit </dev/null >/dev/null 2>&1
-trap 'rm -rf "$work" "$profile"' EXIT
+at_exit rm -rf "$profile"
 app="$work/app"
 settings="$(companion_settings_file "$user")"
 mkdir -p "$(dirname "$settings")"

@@ -41,8 +41,8 @@ source "$build/package/package-info.sh"
 source "$build/package/setup-info.sh"
 
 verify() {
-  osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1 &&
-    grep -q 'digest algorithm *: *SHA256' "$work/verify.log" ||
+  { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1 &&
+    grep -q 'digest algorithm *: *SHA256' "$work/verify.log"; } ||
     fail "$(basename "$1") is not signed with the certificate: $(cat "$work/verify.log")"
 }
 setup="$work/dist/$KELVANE_SETUP_NAME.exe"

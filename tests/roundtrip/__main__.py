@@ -191,12 +191,12 @@ class RoundTrip:
             image, expected = self.make_png()
             header = f"P6\n{self.columns}\n{self.rows}\n65535\n".encode()
 
-        # Only a companion that did not start is tried a second time, and it is shown;
-        # any other failure ends the case.
+        # Only a companion that Wine did not start is tried a second time, on a line
+        # beginning "retry:" that the test command counts; any other failure ends the case.
         status, record = self.export(image)
         if status != 0 and record is not None and record["result"] == LAUNCH_FAILED:
-            print(f"roundtrip ({self.case}): the companion did not start; exporting once more. The first attempt:\n"
-                  + self.simulator_output(), file=sys.stderr)
+            print(f"retry: roundtrip ({self.case}): Wine did not start the companion; exporting once more. "
+                  "The first attempt:\n" + self.simulator_output(), file=sys.stderr)
             status, record = self.export(image)
         if status != 0 or record is None or record["result"] != 0:
             raise Failure(f"the simulator ended with status {status}, record {record}:\n" + self.simulator_output())

@@ -31,6 +31,7 @@ for how in pass fail; do
   status=0
   bash "$work/script.sh" "$here/../../scripts/lib/cleanup.sh" "$work" "$how" || status=$?
   expect "the script's own status ($how)" "$([ "$how" = fail ] && echo 3 || echo 0)" "$status"
+  # shellcheck disable=SC2016 # the words as they were added, not expanded
   expect "the cleanup list, last first ($how)" "$(printf '%s\n' 'second $HOME "quoted"' first)" "$(cat "$work/order")"
   expect "the file with blanks removed ($how)" "no" "$([ -e "$work/a file with blanks" ] && echo yes || echo no)"
 done

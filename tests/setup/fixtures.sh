@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by each of the setup's test cases (tests/setup/cases/): the setup as the
 # build packaged it (build/dist, the build target release_package) and the machine it
 # meets in the setup tests' Wine prefix (build/wine-setup.sh names it): two registered
@@ -60,7 +61,7 @@ fail() {
   exit 1
 }
 
-[ -f "$setup" ] && [ -f "$zip" ] || fail "no package in $dist: build the target release_package first"
+{ [ -f "$setup" ] && [ -f "$zip" ]; } || fail "no package in $dist: build the target release_package first"
 
 # Wine takes the code page (1252 here) from the locale, and the character set of the
 # Linux file names too: UTF-8, so that a folder named with é is found.
@@ -72,6 +73,7 @@ setup_reg() {
   setup_wine reg "$@" >/dev/null 2>&1
 }
 
+# shellcheck disable=SC2034 # the cases use them
 setup_paths() {
   drive_c="$WINEPREFIX/drive_c"
   program_files="$drive_c/Program Files"
@@ -235,7 +237,8 @@ setup_host_program() {
     head -c 58 /dev/zero
     printf '\x80\x00\x00\x00'
     head -c 64 /dev/zero
-    printf "PE\\0\\0\\x${machine:2:2}\\x${machine:0:2}"
+    printf 'PE\0\0'
+    printf '%b' "\\x${machine:2:2}\\x${machine:0:2}"
     head -c 250 /dev/zero
   } >"$program"
   setup_reg delete "$host_app_paths_key" /f || true
@@ -338,7 +341,7 @@ setup_baseline() {
       cmp -s "$work/before.$part" "$work/again.$part" || settled=0
     done
     ((settled)) && return 0
-    echo "setup: the prefix was still changing before the case (attempt $attempt); the baseline again" >&2
+    echo "retry: setup: Wine's own processes were still writing into the prefix (attempt $attempt); the baseline again" >&2
     for part in paths sums reg; do mv "$work/again.$part" "$work/before.$part"; done
   done
 }

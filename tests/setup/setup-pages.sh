@@ -127,7 +127,7 @@ key Return
 shot setup-12-settings-not-written
 finish
 [ "$status" = 6 ] || fail "the setup whose settings file could not be written ended with $status, not 6"
-[ -f "$module_folder/$KELVANE_LATER_ARM64_MODULE.8be" ] && [ ! -e "$module_folder/$KELVANE_LATER_MODULE.8be" ] ||
+{ [ -f "$module_folder/$KELVANE_LATER_ARM64_MODULE.8be" ] && [ ! -e "$module_folder/$KELVANE_LATER_MODULE.8be" ]; } ||
   fail "for an ARM64 host the folder holds: $(ls "$module_folder")"
 rm "$(dirname "$settings")"
 
@@ -179,7 +179,7 @@ shot uninstall-2-not-everything-removed
 key Return
 release
 wait_until 30 none_running Un_A.exe || fail "the uninstaller's copy did not end"
-[ -e "$tools/INSTALL.txt" ] && [ -e "$tools/Uninstall.exe" ] || fail "the uninstaller that could not remove INSTALL.txt removed itself"
+{ [ -e "$tools/INSTALL.txt" ] && [ -e "$tools/Uninstall.exe" ]; } || fail "the uninstaller that could not remove INSTALL.txt removed itself"
 setup_wine "$tools/Uninstall.exe" >"$work/uninstall.out" 2>&1 || fail "the uninstaller did not start its copy"
 shot uninstall-3-confirm-again
 key Return

@@ -17,9 +17,9 @@ for pair in 1 2 3 4 5; do
     0/1618 | 1618/0 | 0/0) ;;
     *) fail "pair $pair ended with $first and $second" ;;
   esac
-  [ "$(module_copies)" = "./${module_folder#"$drive_c/"}/$KELVANE_LATER_MODULE.8be" ] &&
+  { [ "$(module_copies)" = "./${module_folder#"$drive_c/"}/$KELVANE_LATER_MODULE.8be" ] &&
     [ -f "$tools/$KELVANE_CHECK_FILE" ] && [ -f "$tools/Uninstall.exe" ] &&
-    [ -n "$(reg_value "$uninstall_key" PluginModule)" ] && [ -f "$settings" ] ||
+    [ -n "$(reg_value "$uninstall_key" PluginModule)" ] && [ -f "$settings" ]; } ||
     fail "after pair $pair ($first, $second) the install is not whole: $(module_copies); $(ls "$tools" 2>&1)"
   echo "setup: two setups at once, pair $pair: $first and $second, the install whole"
 done

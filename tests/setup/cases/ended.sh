@@ -52,9 +52,11 @@ check_ended() {
 }
 
 # A fresh machine, and a repair of a working install, each ended at each step.
+# shellcheck disable=SC2034 # read through the name "points" below
 fresh=("$tools/Uninstall.exe.new" "$tools/Uninstall.exe" "$installed.new" "$installed" "$tools/$KELVANE_CHECK_FILE.new"
        after:0.5 after:1)
 # A repair writes the uninstaller and the module again; the tools it holds already stay.
+# shellcheck disable=SC2034
 repair=("$tools/Uninstall.exe.new" "$installed.new" after:0.5 after:1)
 for start in fresh repair; do
   declare -n points="$start"
@@ -73,7 +75,7 @@ for start in fresh repair; do
     status="$(run_registered "$(reg_value "$uninstall_key" QuietUninstallString)")"
     [ "$status" = 0 ] || fail "the uninstall after a $start setup ended at $when ended with $status"
     wait_until 20 test ! -e "$tools" || fail "the tools' folder stayed"
-    [ -z "$(module_copies)" ] && [ ! -e "$module_folder" ] ||
+    { [ -z "$(module_copies)" ] && [ ! -e "$module_folder" ]; } ||
       fail "after the uninstall: $(module_copies); $(ls -R "$module_folder" 2>&1)"
     echo "setup: a $start setup $ended at ${when#"$drive_c"}: whole; set right by the next setup, all gone after its uninstall"
   done

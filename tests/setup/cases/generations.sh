@@ -24,7 +24,7 @@ stray_arm64="$host_earlier_plugins/$KELVANE_LATER_ARM64_MODULE - Copy.8be"
 while IFS='|' read -r machine registered options module; do
   setup_host_program "$machine" "$registered"
   cp "$(setup_built_module "$KELVANE_LATER_ARM64_MODULE.8be")" "$stray_arm64"
-  expect_setup 0 $options
+  expect_setup 0 ${options:+"$options"}
   installed="$host_later_plugins/$KELVANE_PLUGIN_SUBFOLDER/$module.8be"
   [ "$(module_copies)" = "./${installed#"$drive_c/"}" ] ||
     fail "with a host of machine $machine and /S $options the copies of the modules are: $(module_copies)"

@@ -89,7 +89,7 @@ setup_wine "$build/tools/kelvane4-host.exe" --synthetic 64x8 --temp "$(wine_wind
   "$(wine_windows_path "$module_folder/$KELVANE_LATER_MODULE.8be")" >"$work/host.out" 2>&1 || status=$?
 result="$(python3 -c 'import json, sys; print(json.loads(open(sys.argv[1]).readline())["result"])' \
             "$work/host.json" 2>/dev/null || true)"
-[ "$status" -eq 0 ] && [ "$result" = 0 ] || fail "the export through the installed module ended with $status: $(cat "$work/host.out")"
+{ [ "$status" -eq 0 ] && [ "$result" = 0 ]; } || fail "the export through the installed module ended with $status: $(cat "$work/host.out")"
 received="$(companion_received_ok "$app" "$exchange/TestChart.ppm" 30)" || fail "$received"
 status=0
 setup_wine "$tools/$KELVANE_CHECK_FILE" >"$work/check.out" 2>&1 || status=$?

@@ -27,7 +27,9 @@ rm -r "$module_folder"
 echo "setup: $quiet_uninstall left another maker's $(basename "$installed"): 0"
 
 expect_setup 0
-(cd "$drive_c" && find "./users/$setup_user" -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/user.before"
+# The user's own files; their temporary folder is the system's to clear.
+user_files() { (cd "$drive_c" && find "./users/$setup_user" -path "*/Temp" -prune -o -type f -print0 | sort -z | xargs -0 sha256sum); }
+user_files >"$work/user.before"
 cp "$tools/Uninstall.exe" "$work/uninstall.exe"
 
 backup_tools="$profile/Documents/Tools backup/$KELVANE_TOOLS_FOLDER"
@@ -45,7 +47,7 @@ setup_host_start
 status="$(run_registered "$quiet_uninstall")"
 setup_host_stop
 [ "$status" = 2 ] || fail "the uninstaller ended with $status while the host ran, not 2"
-[ -e "$installed" ] && [ -e "$tools/Uninstall.exe" ] || fail "the uninstaller stopped by the host removed files"
+{ [ -e "$installed" ] && [ -e "$tools/Uninstall.exe" ]; } || fail "the uninstaller stopped by the host removed files"
 echo "setup: $quiet_uninstall while $KELVANE_HOST_PROCESS runs -> 2, nothing removed"
 
 hold read "$tools/INSTALL.txt"
@@ -53,7 +55,7 @@ status="$(run_registered "$quiet_uninstall")"
 release
 [ "$status" = 5 ] || fail "the uninstaller with INSTALL.txt held open ended with $status, not 5"
 [ ! -e "$installed" ] || fail "the module stayed"
-[ -e "$tools/INSTALL.txt" ] && [ -e "$tools/Uninstall.exe" ] && [ -n "$(reg_value "$uninstall_key" UninstallString)" ] ||
+{ [ -e "$tools/INSTALL.txt" ] && [ -e "$tools/Uninstall.exe" ] && [ -n "$(reg_value "$uninstall_key" UninstallString)" ]; } ||
   fail "the uninstaller that could not remove INSTALL.txt did not keep itself and its entry"
 echo "setup: $quiet_uninstall with INSTALL.txt held open -> 5, the entry and the uninstaller kept"
 
@@ -63,19 +65,18 @@ status="$(run_registered "$quiet_uninstall")"
 wait_until 20 test ! -e "$tools" || fail "the uninstaller's folder stayed: $(ls "$tools")"
 echo "setup: $quiet_uninstall again -> 0 after its work; its folder gone after it ended"
 
-(cd "$drive_c" && find "./users/$setup_user" -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/user.after"
+user_files >"$work/user.after"
 diff "$work/user.before" "$work/user.after" >&2 || fail "the uninstaller changed the user's files above"
 snapshot "$work/uninstalled"
 diff "$work/before.reg" "$work/uninstalled.reg" >&2 || fail "the uninstaller left the registry different, above"
-outside_user() { grep -v -e "^\./users/$setup_user\(/\|\$\)" -e "^\./${app#"$drive_c/"}/" "$1"; }
-added="$(comm -13 <(outside_user "$work/before.paths") <(outside_user "$work/uninstalled.paths"))"
-# The copies that removed the uninstaller stay in the temporary folder until the
+# The copies that removed the uninstaller stay in a temporary folder until the
 # system's next start, as NSIS leaves its own: each is the uninstaller's bytes.
-for leftover in $(grep '/Temp/ns[^/]*\.tmp$' <<<"$added" || true); do
+added="$(comm -13 "$work/before.paths" "$work/uninstalled.paths")"
+while read -r leftover; do
   cmp -s "$drive_c/${leftover#./}" "$work/uninstall.exe" || fail "$leftover is not a copy of the uninstaller"
-  rm "$drive_c/${leftover#./}"
-done
-added="$(grep -v '/Temp/ns[^/]*\.tmp$' <<<"$added" || true)"
+done < <(grep '/Temp/ns[^/]*\.tmp$' <<<"$added" || true)
+outside_user() { grep -v -e "^\./users/$setup_user\(/\|\$\)" -e "^\./${app#"$drive_c/"}/" -e '/Temp/ns[^/]*\.tmp$' "$1"; }
+added="$(comm -13 <(outside_user "$work/before.paths") <(outside_user "$work/uninstalled.paths"))"
 removed="$(comm -23 <(outside_user "$work/before.paths") <(outside_user "$work/uninstalled.paths"))"
 [ -z "$added" ] || fail "the uninstall left: $added"
 [ -z "$removed" ] || fail "gone since before the setup: $removed"
